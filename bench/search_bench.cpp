@@ -1,0 +1,43 @@
+// Searches a fixed set of positions to a fixed depth from a cleared state and
+// prints the node total (a signature of the search's behaviour), the time and
+// the speed. Usage: search_bench [depth]
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "chess/chess.h"
+#include "engine/rules.h"
+#include "eval/weights.h"
+#include "search/bench_positions.h"
+#include "search/driver.h"
+#include "uci/commands.h"
+
+int main(int argc, char** argv) {
+    using namespace quillorn;
+    const int depth = argc > 1 ? std::atoi(argv[1]) : 9;
+    loadWeights();
+    auto engine = std::make_unique<Engine>();
+    resizeTable(engine->table, DefaultTableEntries);
+
+    std::uint64_t totalNodes = 0;
+    const std::uint64_t start = nowNs();
+    for (const BenchPosition& position : BenchPositions) {
+        std::istringstream command(position.fen.empty()
+                                       ? "startpos moves " + std::string(position.moves)
+                                       : "fen " + std::string(position.fen) + " moves " +
+                                             std::string(position.moves));
+        positionCommand(*engine, command);
+        ucinewgameCommand(*engine);
+        SearchLimits limits;
+        limits.depthLimit = depth;
+        searchPosition(*engine, limits, false);
+        totalNodes += engine->counters.nodes;
+    }
+    const double seconds = static_cast<double>(nowNs() - start) / 1e9;
+    std::printf("positions %zu depth %d\nnodes %llu\ntime %.3f s\nnps %.0f\n", BenchPositions.size(),
+                depth, static_cast<unsigned long long>(totalNodes), seconds,
+                static_cast<double>(totalNodes) / seconds);
+    return 0;
+}

@@ -1,0 +1,59 @@
+// The one engine-state object shared by the command thread and the search
+// thread, and the small records it is made of.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <limits>
+
+#include "chess/board.h"
+#include "eval/accumulator.h"
+#include "latent/diagnostics.h"
+#include "search/tt.h"
+
+namespace quillorn {
+
+struct SearchLimits {
+    std::uint64_t nodeLimit = std::numeric_limits<std::uint64_t>::max();
+    std::int32_t depthLimit = 64;
+    std::int32_t timeBudgetMs = 0;
+};
+
+struct SearchCounters {
+    std::uint64_t nodes = 0;
+    std::uint64_t ttProbes = 0;
+    std::uint64_t ttHits = 0;
+    std::int32_t selDepth = 0;
+};
+
+using HistoryTable = std::array<std::array<std::array<std::int32_t, 64>, 64>, 2>;  // side, from, to
+using KillerTable = std::array<std::array<std::int32_t, 2>, MaxPly>;  // slot 0: the newer killer
+using AccumulatorStack = std::array<Accumulator, StackSlots>;
+using PvTable = std::array<std::array<std::int32_t, StackSlots>, StackSlots>;
+
+struct Engine {
+    chess::Board board;
+    std::atomic<bool> stopFlag{false};
+    TranspositionTable table;
+    SearchLimits limits;
+    std::uint64_t searchStartNs = 0;
+    SearchCounters counters;
+    HistoryTable history = {};
+    KillerTable killers = {};
+    AccumulatorStack accumulators = {};
+    PvTable pvTable = {};
+    std::array<std::int32_t, StackSlots> pvLength = {};
+    SearchDiagnostics diagnostics;
+
+    Engine() = default;
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+};
+
+// Monotonic clock in nanoseconds.
+std::uint64_t nowNs();
+// Whole milliseconds since the search started.
+std::int32_t elapsedMs(const Engine& engine);
+
+}  // namespace quillorn

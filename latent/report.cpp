@@ -1,0 +1,87 @@
+#include "latent/report.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <sstream>
+
+#include "chess/chess.h"
+#include "engine/output.h"
+#include "eval/dot.h"
+#include "eval/evaluate.h"
+#include "eval/weights.h"
+
+namespace quillorn {
+namespace {
+
+constexpr float RoundingOffset = 0.49999997f;  // largest float below one half
+
+float conceptScale(int conceptIndex) { return conceptIndex == 0 ? 40.0f : 100.0f; }
+
+float headValue(const LatentVector& x, int conceptIndex, int head) {
+    const float sum =
+        dot(conceptHead(conceptIndex, head), x.v.data(), LatentSize) + conceptBias(conceptIndex, head);
+    return conceptValue(conceptScale(conceptIndex) * sum);
+}
+
+}  // namespace
+
+std::string formatGeneral(double value, int digits) {
+    std::ostringstream out;
+    out.precision(digits);
+    out << value;
+    return out.str();
+}
+
+float conceptValue(float v) {
+    if (v < 0.0f) return 0.0f;
+    float q = std::min(v, 100.0f) * 10.0f;
+    q = std::trunc(q + RoundingOffset);
+    return q / 10.0f;
+}
+
+std::string conceptReadout(const LatentVector& x, int sideToMove) {
+    std::string text = "[";
+    for (int c = 0; c < 4; ++c) {
+        if (c > 0) text += ',';
+        text += '[' + formatGeneral(headValue(x, c, sideToMove), 6) + ',' +
+                formatGeneral(headValue(x, c, 1 - sideToMove), 6) + ']';
+    }
+    return text + ']';
+}
+
+BlendCp rootBlend(const Engine& engine) {
+    const Accumulator& root = engine.accumulators[0];
+    const int side = engine.board.sideToMove;
+    const int sign = side == chess::White ? 1 : -1;
+    const bool endgame = std::popcount(engine.board.occupied()) < EndgamePieceCount;
+    return BlendCp{sign * networkScore(root, side), endgame ? root.pstEg : root.pstMg,
+                   sign * evaluate(engine, 0)};
+}
+
+double ttHitPercent(const SearchCounters& counters) {
+    if (counters.ttProbes == 0) return 0.0;
+    return static_cast<double>(counters.ttHits) * 100.0 / static_cast<double>(counters.ttProbes);
+}
+
+std::string formatSearchReport(const Engine& engine, chess::Move best, const LatentVector& x) {
+    const SearchDiagnostics& d = engine.diagnostics;
+    const BlendCp blend = rootBlend(engine);
+    std::ostringstream out;
+    out << "info string jepa {\"mode\":\"Quillorn\",\"current\":"
+        << conceptReadout(x, engine.board.sideToMove) << ",\"blendCp\":[" << blend.network << ','
+        << blend.pieceSquare << ',' << blend.evaluation
+        << "],\"driftMse\":" << formatGeneral(d.driftMse, 12) << ",\"windowCp\":" << d.windowCp
+        << ",\"attempts\":" << d.attempts << ",\"retries\":" << d.retries
+        << ",\"failLow\":" << d.failLow << ",\"failHigh\":" << d.failHigh
+        << ",\"horizon\":4,\"tt\":" << formatGeneral(ttHitPercent(engine.counters), 6)
+        << ",\"predictions\":" << d.rootForecasts << "}\nbestmove " << chess::moveToUci(best)
+        << '\n';
+    return out.str();
+}
+
+void printSearchReport(const Engine& engine, chess::Move best, const LatentVector& x) {
+    writeOutput(formatSearchReport(engine, best, x));
+}
+
+}  // namespace quillorn

@@ -1,0 +1,28 @@
+// The "info string jepa" diagnostics line and the bestmove line that close
+// every search that made a root forecast.
+#pragma once
+
+#include <string>
+
+#include "engine/engine.h"
+#include "latent/predictor.h"
+
+namespace quillorn {
+
+struct BlendCp {
+    int network;
+    int pieceSquare;
+    int evaluation;
+};
+
+// Number in C-style general notation with `digits` significant digits.
+std::string formatGeneral(double value, int digits);
+// A concept head's value rounded to a tenth and capped at 0..100.
+float conceptValue(float v);
+std::string conceptReadout(const LatentVector& x, int sideToMove);
+BlendCp rootBlend(const Engine& engine);
+double ttHitPercent(const SearchCounters& counters);
+std::string formatSearchReport(const Engine& engine, chess::Move best, const LatentVector& x);
+void printSearchReport(const Engine& engine, chess::Move best, const LatentVector& x);
+
+}  // namespace quillorn

@@ -1,0 +1,138 @@
+#include "search/driver.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "chess/chess.h"
+#include "engine/output.h"
+#include "engine/rules.h"
+#include "eval/weights.h"
+#include "latent/predictor.h"
+#include "latent/report.h"
+#include "search/info_line.h"
+#include "search/node_search.h"
+#include "search/ordering.h"
+
+namespace quillorn {
+namespace {
+
+bool stopped(const Engine& engine) { return engine.stopFlag.load(std::memory_order_relaxed); }
+
+// Root search with the aspiration window around the previous score, and one
+// full-window retry when the result falls outside it.
+int searchIteration(Engine& engine, int depth, int prevScore) {
+    SearchDiagnostics& diag = engine.diagnostics;
+    const int window = diag.windowCp;
+    if (depth < 4 || std::abs(prevScore) >= MateThreshold - window) {
+        return searchNode(engine, depth, -ScoreInfinity, ScoreInfinity, 0, true);
+    }
+    const int alpha = prevScore - window;
+    const int beta = prevScore + window;
+    diag.attempts += 1;
+    const int score = searchNode(engine, depth, alpha, beta, 0, true);
+    if (stopped(engine) || (score > alpha && score < beta)) return score;
+    diag.retries += 1;
+    if (score <= alpha) {
+        diag.failLow += 1;
+    } else {
+        diag.failHigh += 1;
+    }
+    return searchNode(engine, depth, -ScoreInfinity, ScoreInfinity, 0, true);
+}
+
+// Percent of the budget after which no new depth starts.
+int timeFactorFor(const Engine& engine, int depth, int score, int prevScore, chess::Move bestMove,
+                  int& stableCount) {
+    if (engine.limits.timeBudgetMs < 500) return 50;
+    const bool stable = depth > 1 &&
+                        static_cast<chess::Move>(engine.pvTable[0][0]) == bestMove &&
+                        std::abs(prevScore - score) <= 49;
+    if (!stable) {
+        stableCount = 0;
+        return 80;
+    }
+    const int factor = stableCount <= 1 ? 65 : 45;
+    stableCount += 1;
+    return factor;
+}
+
+std::string principalVariation(const Engine& engine) {
+    std::string text;
+    for (int i = 0; i < engine.pvLength[0]; ++i) {
+        text += ' ';
+        text += chess::moveToUci(static_cast<chess::Move>(engine.pvTable[0][i]));
+    }
+    return text;
+}
+
+void resetForSearch(Engine& engine, const SearchLimits& limits) {
+    engine.searchStartNs = nowNs();
+    engine.limits = limits;
+    engine.counters = SearchCounters{};
+    engine.diagnostics.rootForecasts = 0;
+    ageHistory(engine);
+}
+
+}  // namespace
+
+SearchOutcome searchPosition(Engine& engine, const SearchLimits& limits, bool print) {
+    resetForSearch(engine, limits);
+    chess::MoveList rootMoves;
+    generateLegalMoves(rootMoves, engine.board);
+
+    const bool haveModel = modelWeights() != nullptr;
+    const bool havePredictor = predictorWeights() != nullptr;
+    if (!haveModel || !havePredictor || rootMoves.count == 0) {
+        if (print) {
+            std::string text;
+            if (!haveModel) text += "info string ERROR Model not loaded\n";
+            if (!havePredictor) text += "info string ERROR Predictor not loaded\n";
+            writeOutput(text + "bestmove 0000\n");
+        }
+        return {};
+    }
+
+    buildAccumulator(engine.accumulators[0], engine.board);
+    SearchOutcome outcome;
+    chess::Move bestMove = rootMoves.move(0);
+    LatentVector latent;
+    rootForecast(engine, latent);
+
+    int prevScore = 0;
+    int stableCount = 0;
+    std::string pvText;
+    for (int depth = 1; depth <= engine.limits.depthLimit; ++depth) {
+        const int score = searchIteration(engine, depth, prevScore);
+        if (stopped(engine)) break;
+        const int timeFactor = timeFactorFor(engine, depth, score, prevScore, bestMove, stableCount);
+        bestMove = static_cast<chess::Move>(engine.pvTable[0][0]);
+        pvText = principalVariation(engine);
+        outcome.depth = depth;
+        outcome.score = score;
+        if (print) printInfoLine(engine, depth, score, pvText);
+
+        const std::int64_t budget = engine.limits.timeBudgetMs;
+        if (std::abs(score) > MaxOrdinaryScore || engine.counters.nodes >= engine.limits.nodeLimit ||
+            (budget != 0 &&
+             static_cast<std::int64_t>(elapsedMs(engine)) * 100 >= budget * timeFactor) ||
+            depth >= engine.limits.depthLimit) {
+            break;
+        }
+        prevScore = score;
+    }
+
+    if (print && stopped(engine)) {
+        if (outcome.depth > 0) {
+            printInfoLine(engine, outcome.depth, outcome.score, pvText);
+        } else {
+            printInfoLine(engine, 0, 0, " " + chess::moveToUci(bestMove));
+        }
+    }
+    outcome.bestMove = bestMove;
+    if (print) printSearchReport(engine, bestMove, latent);
+    return outcome;
+}
+
+void runSearch(Engine& engine, SearchLimits limits) { searchPosition(engine, limits, true); }
+
+}  // namespace quillorn

@@ -1,0 +1,20 @@
+// Iterative deepening with aspiration windows, the soft time rule and the
+// final report.
+#pragma once
+
+#include "engine/engine.h"
+
+namespace quillorn {
+
+struct SearchOutcome {
+    chess::Move bestMove = chess::NoMove;
+    int score = 0;
+    int depth = 0;  // last completed depth, 0 if none
+};
+
+// The body of the search thread: prints progress, the report and bestmove.
+void runSearch(Engine& engine, SearchLimits limits);
+// The same search; with print false nothing is written (self-play, benchmarks).
+SearchOutcome searchPosition(Engine& engine, const SearchLimits& limits, bool print);
+
+}  // namespace quillorn

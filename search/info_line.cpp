@@ -1,0 +1,34 @@
+#include "search/info_line.h"
+
+#include <cstdlib>
+
+#include "engine/output.h"
+#include "search/node_search.h"
+
+namespace quillorn {
+
+std::string formatInfoLine(const InfoFields& f, const std::string& pvText) {
+    std::string line = "info depth " + std::to_string(f.depth) + " seldepth " + std::to_string(f.selDepth);
+    if (std::abs(f.score) >= MateThreshold) {
+        const int moves = (MateScore + 1 - std::abs(f.score)) / 2;
+        line += " score mate " + std::to_string(f.score > 0 ? moves : -moves);
+    } else if (f.depth > 0) {
+        line += " score cp " + std::to_string(f.score);
+    }
+    const std::uint64_t divisor = f.elapsedMs >= 2 ? static_cast<std::uint64_t>(f.elapsedMs) : 1;
+    line += " nodes " + std::to_string(f.nodes);
+    line += " nps " + std::to_string(f.nodes * 1000 / divisor);
+    line += " time " + std::to_string(f.elapsedMs);
+    line += " hashfull " + std::to_string(f.hashfull);
+    line += " pv" + pvText + "\n";
+    return line;
+}
+
+void printInfoLine(const Engine& engine, int depth, int score, const std::string& pvText) {
+    const int hashfull = hashfullPermille(engine.table);
+    const InfoFields fields{depth,    engine.counters.selDepth, score, engine.counters.nodes,
+                            elapsedMs(engine), hashfull};
+    writeOutput(formatInfoLine(fields, pvText));
+}
+
+}  // namespace quillorn

@@ -1,0 +1,22 @@
+// The "info depth ..." progress line written after every completed depth.
+#pragma once
+
+#include <string>
+
+#include "engine/engine.h"
+
+namespace quillorn {
+
+struct InfoFields {
+    int depth;
+    int selDepth;
+    int score;
+    std::uint64_t nodes;
+    std::int32_t elapsedMs;
+    int hashfull;
+};
+
+std::string formatInfoLine(const InfoFields& fields, const std::string& pvText);
+void printInfoLine(const Engine& engine, int depth, int score, const std::string& pvText);
+
+}  // namespace quillorn

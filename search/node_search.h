@@ -1,0 +1,17 @@
+// The recursive fail-soft principal-variation search with quiescence.
+#pragma once
+
+#include "engine/engine.h"
+
+namespace quillorn {
+
+constexpr int ScoreInfinity = 31000;
+constexpr int MateScore = 30000;
+constexpr int MateThreshold = 29908;
+constexpr int MaxOrdinaryScore = MateThreshold - 1;
+
+// Scores are from the side to move's point of view. Returns 0 whenever the
+// search is out of budget; callers test stopFlag after every child.
+int searchNode(Engine& engine, int depth, int alpha, int beta, int ply, bool allowNull);
+
+}  // namespace quillorn

@@ -1,0 +1,27 @@
+// Move ordering: table move, promotions, captures by victim and attacker,
+// killers, then quiet moves by history.
+#pragma once
+
+#include "chess/types.h"
+#include "engine/engine.h"
+
+namespace quillorn {
+
+constexpr int HistoryMax = 12000;
+
+// A capture here is a non-castling move onto an occupied square, or en passant.
+bool isCapture(const chess::Board& board, chess::Move move);
+bool isTactical(const chess::Board& board, chess::Move move);
+
+// Writes each move's ordering score into the high half of its slot. With
+// tacticalOnly, quiet moves are dropped and the rest keep their order.
+void scoreMoves(const Engine& engine, chess::MoveList& list, int ply, chess::Move ttMove,
+                bool tacticalOnly);
+// Swaps the best-scored move of positions k.. into position k; ties keep the
+// earlier move.
+chess::Move pickMove(chess::MoveList& list, std::uint32_t k);
+// Learning from a quiet move that caused a beta cutoff.
+void recordCutoff(Engine& engine, chess::Move move, int ply, int depth);
+void ageHistory(Engine& engine);
+
+}  // namespace quillorn

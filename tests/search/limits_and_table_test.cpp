@@ -1,0 +1,96 @@
+// Go-line parsing into search limits, Hash sizes and table score adjustment.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <sstream>
+
+#include "search/tt.h"
+#include "uci/commands.h"
+
+namespace quillorn {
+namespace {
+
+constexpr std::uint64_t NoNodeLimit = std::numeric_limits<std::uint64_t>::max();
+
+struct GoCase {
+    std::string words;
+    int side;
+    std::uint64_t nodes;
+    int depth;
+    int budget;
+};
+
+TEST(GoLimits, ParsesEveryFormIntoOneBudget) {
+    const std::vector<GoCase> cases = {
+        {"", 0, NoNodeLimit, 64, 0},
+        {"infinite", 0, NoNodeLimit, 64, 0},
+        {"infinite depth 3", 0, NoNodeLimit, 64, 0},
+        {"depth 0", 0, NoNodeLimit, 1, 0},
+        {"depth 500", 0, NoNodeLimit, 64, 0},
+        {"depth -7", 0, NoNodeLimit, 1, 0},
+        {"nodes 0", 0, 1, 64, 0},
+        {"nodes 123456789012", 0, 123456789012ull, 64, 0},
+        {"movetime 0", 0, NoNodeLimit, 64, 1},
+        {"movetime 1", 0, NoNodeLimit, 64, 1},
+        {"movetime 3", 0, NoNodeLimit, 64, 1},
+        {"movetime 4", 0, NoNodeLimit, 64, 2},
+        {"movetime 1000", 0, NoNodeLimit, 64, 998},
+        {"wtime 60000 btime 60000 movetime 500", 0, NoNodeLimit, 64, 498},
+        {"wtime 60000 winc 1000", 0, NoNodeLimit, 64, 2500},
+        {"btime 60000 binc 1000", 0, NoNodeLimit, 64, 0},
+        {"btime 60000 binc 1000", 1, NoNodeLimit, 64, 2500},
+        {"wtime 300", 0, NoNodeLimit, 64, 10},
+        {"wtime 9000 winc 12000", 0, NoNodeLimit, 64, 3000},
+        {"wtime 0", 0, NoNodeLimit, 64, 1},
+        {"wtime 60000 winc -5000", 0, NoNodeLimit, 64, 1},
+        {"ponder wtime 60000 btime 60000", 0, NoNodeLimit, 64, 0},
+        {"movestogo 20 wtime 60000", 0, NoNodeLimit, 64, 2000},
+        {"depth 5 searchmoves e2e4 nodes 10", 0, NoNodeLimit, 5, 0},
+        {"wtime 99999999999999999999", 0, NoNodeLimit, 64, 0},
+        {"wtime 2147483647 winc 2147483647", 0, NoNodeLimit, 64, 715827882},
+        {"movetime -2147483648", 0, NoNodeLimit, 64, 1},
+    };
+    for (const auto& c : cases) {
+        std::istringstream in(c.words);
+        const SearchLimits limits = parseGoLimits(in, c.side);
+        EXPECT_EQ(limits.nodeLimit, c.nodes) << c.words;
+        EXPECT_EQ(limits.depthLimit, c.depth) << c.words;
+        EXPECT_EQ(limits.timeBudgetMs, c.budget) << c.words;
+    }
+}
+
+TEST(HashOption, ClampsToOneToFiveHundredTwelveMebibytes) {
+    EXPECT_EQ(hashEntriesFor(1), 65536u);
+    EXPECT_EQ(hashEntriesFor(0), 65536u);
+    EXPECT_EQ(hashEntriesFor(-3), 65536u);
+    EXPECT_EQ(hashEntriesFor(64), 64u * 65536u);
+    EXPECT_EQ(hashEntriesFor(511), 511u * 65536u);
+    EXPECT_EQ(hashEntriesFor(600), 33554432u);
+    EXPECT_EQ(parseOptionInt("  64MB"), 64);
+    EXPECT_EQ(parseOptionInt("-2147483648"), std::numeric_limits<int>::min());
+    EXPECT_THROW(parseOptionInt("2147483648"), std::out_of_range);
+    EXPECT_THROW(parseOptionInt("- 5"), std::invalid_argument);
+}
+
+TEST(TranspositionTable, MapsKeysBySlotAndAdjustsMateScores) {
+    TranspositionTable table;
+    resizeTable(table, hashEntriesFor(1));
+    EXPECT_EQ(table.slotOf(0x123456789abcdefull), 0x123456789abcdefull % 65536);
+    EXPECT_EQ(hashfullPermille(table), 0);
+    for (int i = 0; i < 1000; ++i) table.entries[i].ttBound = BoundExact;
+    EXPECT_EQ(hashfullPermille(table), 1000);
+    clearTable(table);
+    EXPECT_EQ(hashfullPermille(table), 0);
+    EXPECT_EQ(table.entries.size(), 65536u);
+
+    EXPECT_EQ(scoreToTable(29996, 3), 29999);
+    EXPECT_EQ(scoreFromTable(29999, 5), 29994);
+    EXPECT_EQ(scoreToTable(-29996, 4), -30000);
+    EXPECT_EQ(scoreFromTable(-30000, 4), -29996);
+    EXPECT_EQ(scoreToTable(29908, 7), 29908);
+    EXPECT_EQ(scoreToTable(-29908, 7), -29908);
+    EXPECT_EQ(scoreToTable(150, 7), 150);
+}
+
+}  // namespace
+}  // namespace quillorn

@@ -1,0 +1,190 @@
+// End-to-end tests of searching: progress lines, the report line, bestmove
+// and stopping, through the real binary.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "chess/chess.h"
+#include "engine/rules.h"
+#include "support/engine_process.h"
+
+namespace quillorn::test {
+namespace {
+
+struct SearchOutput {
+    std::vector<std::string> infoLines;
+    std::string report;
+    std::string bestmove;
+};
+
+SearchOutput collect(EngineProcess& engine, std::chrono::milliseconds timeout = std::chrono::seconds(60)) {
+    SearchOutput out;
+    for (const auto& line : engine.readUntil("bestmove", timeout)) {
+        if (line.rfind("info depth", 0) == 0) out.infoLines.push_back(line);
+        if (line.rfind("info string jepa ", 0) == 0) out.report = line;
+        if (line.rfind("bestmove ", 0) == 0) out.bestmove = line.substr(9);
+    }
+    return out;
+}
+
+SearchOutput search(EngineProcess& engine, const std::string& position, const std::string& go) {
+    engine.sendLine(position);
+    engine.sendLine(go);
+    return collect(engine);
+}
+
+bool isLegalIn(const std::string& fen, const std::string& uci) {
+    chess::Board board(fen);
+    const chess::Move move = chess::parseUciMove(board, uci);
+    return move != chess::NoMove && isLegal(board, move);
+}
+
+int jsonInt(const std::string& report, const std::string& key) {
+    std::smatch m;
+    const std::regex pattern("\"" + key + "\":(-?[0-9]+)");
+    if (!std::regex_search(report, m, pattern)) return -999999;
+    return std::stoi(m[1]);
+}
+
+const std::string StartFen(chess::StartFen);
+
+TEST(GoCommand, DepthOneWritesOneInfoLineTheReportAndALegalBestmove) {
+    EngineProcess engine;
+    const auto out = search(engine, "position startpos", "go depth 1");
+    ASSERT_EQ(out.infoLines.size(), 1u);
+    EXPECT_TRUE(std::regex_match(
+        out.infoLines[0],
+        std::regex(R"(info depth 1 seldepth \d+ score cp -?\d+ nodes \d+ nps \d+ time \d+ hashfull \d+ pv [a-h][1-8][a-h][1-8])")))
+        << out.infoLines[0];
+    EXPECT_TRUE(std::regex_match(
+        out.report,
+        std::regex(
+            R"(info string jepa \{"mode":"Quillorn","current":\[(\[[0-9.]+,[0-9.]+\],?){4}\],"blendCp":\[-?\d+,-?\d+,-?\d+\],"driftMse":[0-9.e+-]+,"windowCp":(20|40|60),"attempts":0,"retries":0,"failLow":0,"failHigh":0,"horizon":4,"tt":[0-9.e+-]+,"predictions":1\})")))
+        << out.report;
+    EXPECT_TRUE(isLegalIn(StartFen, out.bestmove)) << out.bestmove;
+}
+
+TEST(GoCommand, AspirationCountersStayConsistent) {
+    EngineProcess engine;
+    const auto shallow = search(engine, "position startpos", "go depth 3");
+    EXPECT_EQ(jsonInt(shallow.report, "attempts"), 0);
+    const auto deep = search(engine, "position startpos moves e2e4 e7e5 g1f3", "go depth 8");
+    ASSERT_EQ(deep.infoLines.size(), 8u);
+    const int attempts = jsonInt(deep.report, "attempts");
+    const int retries = jsonInt(deep.report, "retries");
+    EXPECT_EQ(attempts, 5);
+    EXPECT_EQ(retries, jsonInt(deep.report, "failLow") + jsonInt(deep.report, "failHigh"));
+    EXPECT_LE(retries, attempts);
+}
+
+TEST(GoCommand, BlendIsTheHalvedSumOfNetworkAndPieceSquareTerms) {
+    EngineProcess engine;
+    for (const std::string fen : {"4k3/8/8/8/8/8/8/3QK3 w - - 0 1", "4k3/8/8/8/8/8/8/3QK3 b - - 0 1",
+                                  "rnb1kbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1"}) {
+        const auto out = search(engine, "position fen " + fen, "go depth 1");
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(out.report, m, std::regex(R"("blendCp":\[(-?\d+),(-?\d+),(-?\d+)\])")));
+        const int net = std::stoi(m[1]), pst = std::stoi(m[2]), eval = std::stoi(m[3]);
+        EXPECT_EQ(eval, (net + pst) / 2) << fen;
+        EXPECT_GT(eval, 300) << fen;  // white is a queen up in each, whoever is to move
+    }
+}
+
+TEST(GoCommand, RootWithoutLegalMovesAnswersOnlyBestmove0000) {
+    EngineProcess engine;
+    for (const std::string fen : {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "k7/1Q6/1K6/8/8/8/8/8 b - - 0 1"}) {
+        engine.sendLine("position fen " + fen);
+        engine.sendLine("go depth 5");
+        EXPECT_EQ(engine.readLine(), "bestmove 0000") << fen;
+    }
+}
+
+TEST(GoCommand, FindsAMateAndStopsDeepening) {
+    EngineProcess engine;
+    const std::string fen = "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1";
+    const auto out = search(engine, "position fen " + fen, "go depth 20");
+    ASSERT_FALSE(out.infoLines.empty());
+    EXPECT_NE(out.infoLines.back().find("score mate 1 "), std::string::npos) << out.infoLines.back();
+    EXPECT_LT(out.infoLines.size(), 20u);
+    EXPECT_EQ(out.bestmove, "d1d8");
+}
+
+TEST(GoCommand, StopBeforeTheFirstDepthFallsBackToTheFirstRootMove) {
+    EngineProcess engine;
+    const auto out = search(engine, "position startpos", "go nodes 1");
+    ASSERT_EQ(out.infoLines.size(), 1u);
+    EXPECT_TRUE(std::regex_match(out.infoLines[0],
+                                 std::regex(R"(info depth 0 seldepth 0 nodes 1 nps \d+ time \d+ hashfull \d+ pv [a-h][1-8][a-h][1-8])")))
+        << out.infoLines[0];
+    EXPECT_EQ(out.infoLines[0].substr(out.infoLines[0].size() - 4), out.bestmove);
+    EXPECT_FALSE(out.report.empty());
+}
+
+TEST(GoCommand, EveryTinyOrInterruptedSearchEndsWithOneLegalBestmove) {
+    EngineProcess engine;
+    const std::string fen = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
+    engine.sendLine("position fen " + fen);
+    for (const std::string go : {"go nodes 1", "go movetime 1", "go depth 1", "go nodes 500",
+                                 "go wtime 1 btime 1", "go infinite", "go"}) {
+        engine.sendLine(go);
+        if (go == "go infinite" || go == "go") engine.sendLine("stop");
+        const auto out = collect(engine);
+        EXPECT_TRUE(isLegalIn(fen, out.bestmove)) << go << " -> " << out.bestmove;
+    }
+    // A storm of searches stopped at once: one bestmove per go, nothing else lost.
+    for (int i = 0; i < 100; ++i) engine.send("go infinite\nstop\n");
+    engine.sendLine("isready");
+    int bestmoves = 0;
+    for (const auto& line : engine.readUntil("readyok")) {
+        if (line.rfind("bestmove ", 0) == 0) {
+            ++bestmoves;
+            EXPECT_TRUE(isLegalIn(fen, line.substr(9))) << line;
+        }
+    }
+    EXPECT_EQ(bestmoves, 100);
+}
+
+TEST(GoCommand, IsreadyIsAnsweredDuringASearchAndOtherCommandsWait) {
+    EngineProcess engine;
+    engine.sendLine("position startpos");
+    engine.sendLine("go infinite");
+    engine.sendLine("isready");
+    const auto beforeStop = engine.readUntil("readyok", std::chrono::seconds(5));
+    ASSERT_FALSE(beforeStop.empty());
+    EXPECT_EQ(beforeStop.back(), "readyok");
+    for (const auto& line : beforeStop) EXPECT_EQ(line.rfind("bestmove", 0), std::string::npos);
+    engine.sendLine("stop");
+    EXPECT_FALSE(collect(engine).bestmove.empty());
+
+    // A position command sent during a search takes effect only after it.
+    engine.sendLine("go depth 6");
+    engine.sendLine("position startpos moves e2e4");
+    engine.sendLine("perft 1");
+    const auto lines = engine.readUntil("perft");
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2].rfind("bestmove ", 0), 0u);
+    EXPECT_EQ(lines.back(), "perft 20");
+}
+
+TEST(GoCommand, EndOfInputStopsTheSearchAndStillWritesBestmove) {
+    EngineProcess engine;
+    engine.sendLine("go infinite");
+    engine.closeInput();
+    EXPECT_FALSE(collect(engine).bestmove.empty());
+    EXPECT_EQ(engine.waitExit(), 0);
+}
+
+TEST(GoCommand, UcinewgameKeepsThePosition) {
+    EngineProcess engine;
+    search(engine, "position startpos moves e2e4", "go depth 4");
+    engine.sendLine("ucinewgame");
+    engine.sendLine("perft 1");
+    EXPECT_EQ(engine.readLine(), "perft 20");
+    const auto out = search(engine, "", "go depth 1");
+    EXPECT_NE(out.report.find("\"tt\":0,"), std::string::npos) << out.report;
+}
+
+}  // namespace
+}  // namespace quillorn::test

@@ -1,0 +1,209 @@
+// End-to-end tests of the command loop and the set-up commands, through the
+// real binary's standard input and output.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/engine_process.h"
+
+namespace quillorn::test {
+namespace {
+
+// The line the engine writes in answer to `command`, using isready as a fence
+// so that "no output" can be told apart from "slow output".
+std::vector<std::string> ask(EngineProcess& engine, const std::string& command) {
+    engine.sendLine(command);
+    engine.sendLine("isready");
+    auto lines = engine.readUntil("readyok");
+    EXPECT_FALSE(lines.empty());
+    if (!lines.empty()) lines.pop_back();
+    return lines;
+}
+
+std::string perft(EngineProcess& engine, int depth) {
+    const auto lines = ask(engine, "perft " + std::to_string(depth));
+    return lines.size() == 1 ? lines[0] : "<no single line>";
+}
+
+TEST(UciLoop, IdentifiesItselfEveryTimeAsked) {
+    EngineProcess engine;
+    const std::vector<std::string> block = {
+        "id name Quillorn", "id author Quillorn contributors",
+        "option name Hash type spin default 16 min 1 max 512",
+        "option name Threads type spin default 1 min 1 max 1", "uciok"};
+    EXPECT_EQ(ask(engine, "uci"), block);
+    EXPECT_EQ(ask(engine, "uci"), block);
+}
+
+TEST(UciLoop, IgnoresUnknownAndBlankLinesSilently) {
+    EngineProcess engine;
+    for (const std::string line : {"", "   \t ", "debug on", "Stop", "quit2", "stop", "UCI",
+                                   "setoption name Threads value 4", "setoption name Foo value 1"}) {
+        EXPECT_TRUE(ask(engine, line).empty()) << line;
+    }
+    EXPECT_EQ(perft(engine, 1), "perft 20");
+}
+
+TEST(UciLoop, ExitsWithStatusZeroAtQuitAndAtEndOfInput) {
+    {
+        EngineProcess engine;
+        engine.sendLine("quit");
+        EXPECT_EQ(engine.waitExit(), 0);
+    }
+    {
+        EngineProcess engine;
+        engine.send("isready");  // last line without a newline is still handled
+        engine.closeInput();
+        EXPECT_EQ(engine.readLine(), "readyok");
+        EXPECT_EQ(engine.waitExit(), 0);
+    }
+}
+
+TEST(UciLoop, WritesNothingBeforeTheFirstCommandOnAPipe) {
+    EngineProcess engine;
+    engine.sendLine("isready");
+    EXPECT_EQ(engine.readLine(), "readyok");
+}
+
+TEST(UciLoop, AcceptsCarriageReturnLineEnds) {
+    EngineProcess engine;
+    engine.send("position startpos moves e2e4\r\nperft 1\r\n");
+    EXPECT_EQ(engine.readLine(), "perft 20");
+}
+
+struct PositionCase {
+    std::string command;
+    std::string perft1;  // perft 1 of the position it sets
+};
+
+TEST(PositionCommand, SetsThePositionsOfWellAndOddlyFormedLines) {
+    const std::vector<PositionCase> cases = {
+        {"position startpos", "perft 20"},
+        {"position startpos moves e2e4 e7e5 g1f3", "perft 29"},
+        {"position startpos e2e4", "perft 20"},  // e2e4 stands where "moves" belongs
+        {"position", "perft 20"},
+        {"position xyz moves e2e4", "perft 20"},
+        {"position fen 4k3/8/8/8/8/8/8/4K3   b  -  -", "perft 5"},
+        {"position fen r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1 moves e1g1", "perft 23"},
+        {"position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "perft 0"},
+    };
+    EngineProcess engine;
+    for (const auto& c : cases) {
+        EXPECT_TRUE(ask(engine, c.command).empty()) << c.command;
+        EXPECT_EQ(perft(engine, 1), c.perft1) << c.command;
+    }
+}
+
+TEST(PositionCommand, RejectsBadInputAndKeepsThePreviousPosition) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"position fen x", "bad FEN"},
+        {"position fen", "bad FEN"},
+        {"position fen 8/8/8/8/8/8/8/8 w - - 0 1", "bad FEN"},
+        {"position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 moves e2e5",
+         "bad move"},
+        {"position startpos moves e2e4 e2e4", "bad move"},
+        {"position startpos moves e7e5", "bad move"},
+        {"position startpos moves e1g1", "bad move"},
+        {"position startpos moves e2", "bad move"},
+        {"position startpos moves e7e8q", "bad move"},
+        {"position startpos moves e2e4 zz", "bad move"},
+    };
+    EngineProcess engine;
+    ask(engine, "position startpos moves d2d4");
+    for (const auto& [command, message] : cases) {
+        EXPECT_EQ(ask(engine, command),
+                  std::vector<std::string>{"info string ERROR " + message})
+            << command;
+        EXPECT_EQ(perft(engine, 1), "perft 20") << command;  // black to move after d4
+        EXPECT_EQ(perft(engine, 2), "perft 560") << command;
+    }
+}
+
+TEST(SetoptionCommand, ReportsUnreadableHashValuesAndAcceptsOddOnes) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"setoption name Hash value", "stoi: no conversion"},
+        {"setoption name Hash 64", "stoi: no conversion"},
+        {"setoption name Hash value x12", "stoi: no conversion"},
+        {"setoption name Hash value 99999999999", "stoi: out of range"},
+        {"setoption name Hash value -99999999999", "stoi: out of range"},
+    };
+    EngineProcess engine;
+    for (const auto& [command, message] : cases) {
+        EXPECT_EQ(ask(engine, command),
+                  std::vector<std::string>{"info string ERROR " + message})
+            << command;
+    }
+    for (const std::string command :
+         {"setoption name Hash value 1", "setoption name Hash value 0", "setoption name Hash value -3",
+          "setoption name Hash value 64MB", "setoption name Hash value 600",
+          "setoption name Hash value   +2", "setoption name Hash value 2147483647"}) {
+        EXPECT_TRUE(ask(engine, command).empty()) << command;
+    }
+    EXPECT_EQ(perft(engine, 2), "perft 400");
+}
+
+TEST(PerftCommand, ClampsTheDepthAndReadsJunkAsZero) {
+    EngineProcess engine;
+    EXPECT_EQ(perft(engine, 0), "perft 1");
+    EXPECT_EQ(perft(engine, 1), "perft 20");
+    EXPECT_EQ(perft(engine, 3), "perft 8902");
+    for (const std::string junk : {"perft -2", "perft x", "perft", "perft -99999999999"}) {
+        EXPECT_EQ(ask(engine, junk), std::vector<std::string>{"perft 1"}) << junk;
+    }
+    // A bare-kings position keeps depth 7 cheap.
+    ask(engine, "position fen 7k/8/8/8/8/8/8/K7 w - - 0 1");
+    const std::string seven = perft(engine, 7);
+    EXPECT_EQ(ask(engine, "perft 9"), std::vector<std::string>{seven});
+    EXPECT_EQ(ask(engine, "perft 99999999999"), std::vector<std::string>{seven});
+}
+
+TEST(EvalCommand, ScoresFromTheSideToMoveAndRebuildsEachTime) {
+    EngineProcess engine;
+    const auto first = ask(engine, "eval");
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].rfind("eval ", 0), 0u);
+    ask(engine, "position fen 4k3/8/8/8/8/8/8/3QK3 w - - 0 1");
+    const auto queenUp = ask(engine, "eval");
+    ask(engine, "position fen 4k3/8/8/8/8/8/8/3QK3 b - - 0 1");
+    const auto queenDown = ask(engine, "eval");
+    ASSERT_EQ(queenUp.size(), 1u);
+    ASSERT_EQ(queenDown.size(), 1u);
+    EXPECT_GT(std::stoi(queenUp[0].substr(5)), 300);
+    EXPECT_LT(std::stoi(queenDown[0].substr(5)), -300);
+    ask(engine, "position startpos");
+    EXPECT_EQ(ask(engine, "eval"), first);
+}
+
+TEST(Robustness, SurvivesHostileLinesWithThePositionIntact) {
+    EngineProcess engine;
+    ask(engine, "position startpos moves e2e4");
+    std::string manyMoves = "position startpos moves";
+    for (int i = 0; i < 2500; ++i) manyMoves += " g1f3 g8f6 f3g1 f6g8";
+    ask(engine, manyMoves);  // 10,000 legal moves: accepted
+    EXPECT_EQ(perft(engine, 1), "perft 20");
+    ask(engine, "position startpos moves e2e4");
+
+    std::string nul = "position fen ";
+    nul += '\0';
+    nul += "rnbqkbnr";
+    const std::vector<std::string> hostile = {
+        std::string(1 << 20, 'x'),
+        "position fen " + std::string(1 << 20, '/'),
+        nul,
+        "position startpos moves " + std::string(100000, 'e'),
+        "perft -" + std::string(5000, '9'),
+        "setoption name Hash value " + std::string(3000, '9'),
+        "go wtime 99999999999999999999999",  // unreadable number: no limits until stop
+    };
+    for (const auto& line : hostile) engine.sendLine(line);
+    engine.sendLine("stop");
+    engine.sendLine("isready");
+    engine.readUntil("readyok");
+    EXPECT_EQ(perft(engine, 1), "perft 20");
+    engine.sendLine("quit");
+    EXPECT_EQ(engine.waitExit(), 0);
+}
+
+}  // namespace
+}  // namespace quillorn::test

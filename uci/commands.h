@@ -1,0 +1,28 @@
+// Handlers of the commands the loop dispatches. Each reads its arguments from
+// the rest of the line; failures are raised as standard exceptions.
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <string>
+#include <thread>
+
+#include "engine/engine.h"
+
+namespace quillorn {
+
+void positionCommand(Engine& engine, std::istream& args);
+void setoptionCommand(Engine& engine, std::istream& args);
+void ucinewgameCommand(Engine& engine);
+void goCommand(Engine& engine, std::istream& args, std::thread& searchThread);
+void perftCommand(Engine& engine, std::istream& args);
+void evalCommand(Engine& engine);
+
+SearchLimits parseGoLimits(std::istream& args, int sideToMove);
+// Hash size in mebibytes to an entry count, clamped to 1..512 MiB.
+std::size_t hashEntriesFor(int megabytes);
+// String-to-int in the manner of std::stoi, with the engine's own messages.
+int parseOptionInt(const std::string& text);
+std::uint64_t countLeaves(chess::Board& board, int depth);
+
+}  // namespace quillorn

@@ -1,0 +1,40 @@
+#include <algorithm>
+#include <string>
+
+#include "chess/chess.h"
+#include "engine/output.h"
+#include "engine/rules.h"
+#include "eval/evaluate.h"
+#include "eval/weights.h"
+#include "uci/commands.h"
+
+namespace quillorn {
+
+std::uint64_t countLeaves(chess::Board& board, int depth) {
+    if (depth == 0) return 1;
+    chess::MoveList list;
+    generateLegalMoves(list, board);
+    if (depth == 1) return list.count;
+    std::uint64_t leaves = 0;
+    for (std::uint32_t i = 0; i < list.count; ++i) {
+        chess::makeMove(board, list.move(i));
+        leaves += countLeaves(board, depth - 1);
+        chess::unmakeMove(board, list.move(i));
+    }
+    return leaves;
+}
+
+void perftCommand(Engine& engine, std::istream& args) {
+    int depth = 0;
+    args >> depth;
+    depth = std::clamp(depth, 0, 7);
+    writeOutput("perft " + std::to_string(countLeaves(engine.board, depth)) + "\n");
+}
+
+void evalCommand(Engine& engine) {
+    if (modelWeights() == nullptr) return;
+    buildAccumulator(engine.accumulators[0], engine.board);
+    writeOutput("eval " + std::to_string(evaluate(engine, 0)) + "\n");
+}
+
+}  // namespace quillorn

@@ -1,0 +1,49 @@
+#include <cctype>
+#include <climits>
+#include <stdexcept>
+#include <string>
+
+#include "uci/commands.h"
+
+namespace quillorn {
+
+int parseOptionInt(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    if (i >= text.size() || !std::isdigit(static_cast<unsigned char>(text[i]))) {
+        throw std::invalid_argument("stoi: no conversion");
+    }
+    long long value = 0;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1) throw std::out_of_range("stoi: out of range");
+    }
+    if (negative) value = -value;
+    if (value > INT_MAX || value < INT_MIN) throw std::out_of_range("stoi: out of range");
+    return static_cast<int>(value);
+}
+
+std::size_t hashEntriesFor(int megabytes) {
+    if (megabytes <= 0) return EntriesPerMebibyte;
+    if (megabytes >= 512) return 512 * EntriesPerMebibyte;
+    return static_cast<std::size_t>(megabytes) * EntriesPerMebibyte;
+}
+
+void setoptionCommand(Engine& engine, std::istream& args) {
+    std::string skipped, name;
+    args >> skipped >> name >> skipped;
+    args >> std::ws;
+    std::string value;
+    std::getline(args, value);
+    if (name == "Hash") resizeTable(engine.table, hashEntriesFor(parseOptionInt(value)));
+}
+
+void ucinewgameCommand(Engine& engine) {
+    clearTable(engine.table);
+    engine.history = {};
+    engine.killers = {};
+}
+
+}  // namespace quillorn
