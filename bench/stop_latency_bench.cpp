@@ -1,0 +1,47 @@
+// Measures how long a running search takes to return after the stop flag is
+// set, over several positions and search lengths. Prints each figure and the
+// worst one.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "eval/weights.h"
+#include "search/bench_positions.h"
+#include "search/driver.h"
+#include "uci/commands.h"
+
+int main() {
+    using namespace quillorn;
+    loadWeights();
+    auto engine = std::make_unique<Engine>();
+    resizeTable(engine->table, DefaultTableEntries);
+
+    double worstMs = 0.0;
+    for (const int runMs : {5, 50, 300, 1500}) {
+        for (std::size_t i = 0; i < BenchPositions.size(); i += 10) {
+            const BenchPosition& p = BenchPositions[i];
+            std::istringstream command(p.fen.empty() ? "startpos moves " + std::string(p.moves)
+                                                     : "fen " + std::string(p.fen));
+            positionCommand(*engine, command);
+            engine->stopFlag.exchange(false);
+            std::uint64_t returnedNs = 0;
+            std::thread search([&] {
+                searchPosition(*engine, SearchLimits{}, false);
+                returnedNs = nowNs();
+            });
+            std::this_thread::sleep_for(std::chrono::milliseconds(runMs));
+            const std::uint64_t stopNs = nowNs();
+            engine->stopFlag.exchange(true);
+            search.join();
+            const double latencyMs = static_cast<double>(returnedNs - stopNs) / 1e6;
+            worstMs = std::max(worstMs, latencyMs);
+            std::printf("run %4d ms  position %2zu  stop latency %.3f ms\n", runMs, i, latencyMs);
+        }
+    }
+    std::printf("worst stop latency %.3f ms\n", worstMs);
+    return 0;
+}
