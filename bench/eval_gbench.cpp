@@ -1,0 +1,92 @@
+// Costs of the evaluation hot paths: incremental accumulator updates, the
+// network output head and a full rebuild.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "chess/chess.h"
+#include "eval/evaluate.h"
+#include "eval/weights.h"
+
+namespace {
+
+using namespace quillorn;
+
+constexpr const char* Kiwipete =
+    "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
+
+struct Position {
+    chess::Board board;
+    Accumulator parent;
+    Accumulator child;
+
+    explicit Position(const char* fen) : board(fen) {
+        if (modelWeights() == nullptr) loadWeights();
+        buildAccumulator(parent, board);
+    }
+};
+
+void updateFor(benchmark::State& state, const char* uci) {
+    auto p = std::make_unique<Position>(Kiwipete);
+    const chess::Move m = chess::parseUciMove(p->board, uci);
+    for (auto _ : state) {
+        updateAccumulator(p->child, p->parent, p->board, m);
+        benchmark::DoNotOptimize(p->child);
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_UpdateQuiet(benchmark::State& state) {
+    updateFor(state, "c3b5");
+}
+void BM_UpdateCapture(benchmark::State& state) {
+    updateFor(state, "d5e6");
+}
+void BM_UpdateCastling(benchmark::State& state) {
+    updateFor(state, "e1g1");
+}
+
+void networkScoreWith(benchmark::State& state, int (*score)(const Accumulator&, int)) {
+    auto p = std::make_unique<Position>(Kiwipete);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(p->parent);
+        benchmark::DoNotOptimize(score(p->parent, chess::White));
+    }
+}
+
+void BM_NetworkScore(benchmark::State& state) {
+    networkScoreWith(state, networkScore);
+}
+void BM_NetworkScoreScalar(benchmark::State& state) {
+    networkScoreWith(state, networkScoreScalar);
+}
+
+void BM_Evaluate(benchmark::State& state) {
+    if (modelWeights() == nullptr) loadWeights();
+    auto engine = std::make_unique<Engine>();
+    engine->board = chess::Board(Kiwipete);
+    buildAccumulator(engine->accumulators[0], engine->board);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(engine->accumulators[0]);
+        benchmark::DoNotOptimize(evaluate(*engine, 0));
+    }
+}
+
+void BM_BuildAccumulator(benchmark::State& state) {
+    auto p = std::make_unique<Position>(Kiwipete);
+    for (auto _ : state) {
+        buildAccumulator(p->child, p->board);
+        benchmark::DoNotOptimize(p->child);
+        benchmark::ClobberMemory();
+    }
+}
+
+BENCHMARK(BM_UpdateQuiet);
+BENCHMARK(BM_UpdateCapture);
+BENCHMARK(BM_UpdateCastling);
+BENCHMARK(BM_NetworkScore);
+BENCHMARK(BM_NetworkScoreScalar);
+BENCHMARK(BM_Evaluate);
+BENCHMARK(BM_BuildAccumulator);
+
+}  // namespace

@@ -1,0 +1,117 @@
+#include "eval/accumulator.h"
+
+#include <bit>
+
+#include "eval/piece_square.h"
+#include "eval/weights.h"
+
+#ifdef __AVX__
+#include <immintrin.h>
+#endif
+
+namespace quillorn {
+
+namespace {
+
+const float* rowOf(int perspective, int piece, int square) {
+    return featureRow(featureRowIndex(perspective, piece, square));
+}
+
+// Rows per perspective, alternately taken off and put on: the moved piece
+// off its square, the placed piece on its destination, then the captured
+// piece off and, for castling, the rook on its new square.
+using RowSet = const float* [2][4];
+
+// child = parent - rows[0] + rows[1] (- rows[2] (+ rows[3])), element by
+// element in that order, so the vector and the scalar forms give the same
+// floats. Both perspectives share one pass.
+template <int Count>
+void applyRows(Accumulator& child, const Accumulator& parent, const RowSet& rows) {
+#ifdef __AVX__
+    for (int i = 0; i < HiddenSize; i += 8) {
+        for (int k = 0; k < 2; ++k) {
+            const float* const* r = rows[k];
+            __m256 v =
+                _mm256_sub_ps(_mm256_load_ps(parent.perspective[k] + i), _mm256_load_ps(r[0] + i));
+            v = _mm256_add_ps(v, _mm256_load_ps(r[1] + i));
+            if constexpr (Count > 2) v = _mm256_sub_ps(v, _mm256_load_ps(r[2] + i));
+            if constexpr (Count > 3) v = _mm256_add_ps(v, _mm256_load_ps(r[3] + i));
+            _mm256_store_ps(child.perspective[k] + i, v);
+        }
+    }
+#else
+    for (int i = 0; i < HiddenSize; ++i) {
+        for (int k = 0; k < 2; ++k) {
+            const float* const* r = rows[k];
+            float v = parent.perspective[k][i] - r[0][i];
+            v = v + r[1][i];
+            if constexpr (Count > 2) v = v - r[2][i];
+            if constexpr (Count > 3) v = v + r[3][i];
+            child.perspective[k][i] = v;
+        }
+    }
+#endif
+}
+
+}  // namespace
+
+void buildAccumulator(Accumulator& slot, const chess::Board& board) {
+    const float* bias = featureBias();
+    for (int k = 0; k < 2; ++k) {
+        for (int i = 0; i < HiddenSize; ++i) slot.perspective[k][i] = bias[i];
+    }
+    slot.pstMg = 0;
+    slot.pstEg = 0;
+    for (chess::Bitboard occupied = board.occupied(); occupied; occupied &= occupied - 1) {
+        const int square = std::countr_zero(occupied);
+        const int piece = board.mailbox[square];
+        for (int k = 0; k < 2; ++k) {
+            const float* row = rowOf(k, piece, square);
+            for (int i = 0; i < HiddenSize; ++i) slot.perspective[k][i] += row[i];
+        }
+        slot.pstMg += PieceSquareTables[0][piece][square];
+        slot.pstEg += PieceSquareTables[1][piece][square];
+    }
+}
+
+void updateAccumulator(Accumulator& child, const Accumulator& parent, const chess::Board& board,
+                       chess::Move move) {
+    const int from = chess::moveFrom(move);
+    const int to = chess::moveTo(move);
+    const int type = chess::moveType(move);
+    const bool castling = type == chess::Castling;
+    const int moved = board.mailbox[from];
+    const int captureSquare = type == chess::EnPassant ? (to ^ 8) : to;
+    const int captured = board.mailbox[captureSquare];  // the own rook when castling
+    const int placed = type == chess::Promotion ? moved + chess::movePromo(move) + 1 : moved;
+    const int destination = castling ? (to > from ? from + 2 : from - 2) : to;
+    const int rookDestination = to > from ? from + 1 : from - 1;
+    const int rowCount = castling ? 4 : captured != chess::NoPiece ? 3 : 2;
+
+    const auto childSum = [&](int phase, std::int32_t parentSum) {
+        const auto& table = PieceSquareTables[phase];
+        std::int32_t sum = parentSum + table[placed][destination] - table[moved][from];
+        if (rowCount > 2) sum -= table[captured][captureSquare];
+        if (rowCount > 3) sum += table[captured][rookDestination];
+        return sum;
+    };
+    child.pstMg = childSum(0, parent.pstMg);
+    child.pstEg = childSum(1, parent.pstEg);
+
+    RowSet rows = {};
+    for (int k = 0; k < 2; ++k) {
+        rows[k][0] = rowOf(k, moved, from);
+        rows[k][1] = rowOf(k, placed, destination);
+        if (rowCount > 2) rows[k][2] = rowOf(k, captured, captureSquare);
+        if (rowCount > 3) rows[k][3] = rowOf(k, captured, rookDestination);
+    }
+    if (rowCount == 2) {
+        applyRows<2>(child, parent, rows);
+    } else if (rowCount == 3) {
+        applyRows<3>(child, parent, rows);
+    } else {
+        applyRows<4>(child, parent, rows);
+    }
+}
+
+}  // namespace quillorn

@@ -1,0 +1,26 @@
+// Fixed-seed pseudo-random numbers, so that the generator writes the same
+// bytes on every run.
+#pragma once
+
+#include <cstdint>
+
+namespace quillorn::bootstrap {
+
+struct SplitMix64 {
+    std::uint64_t state;
+
+    std::uint64_t next() {
+        std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+
+    // Uniform in [lo, hi), from the top 24 bits.
+    float uniform(float lo, float hi) {
+        const float unit = static_cast<float>(next() >> 40) * 0x1.0p-24f;
+        return lo + (hi - lo) * unit;
+    }
+};
+
+}  // namespace quillorn::bootstrap

@@ -1,0 +1,100 @@
+#include "tools/match/report.h"
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+#include "tools/match/pgn.h"
+
+namespace match {
+
+namespace {
+
+std::string formatted(const char* format, double value, int decimals) {
+    if (std::isinf(value)) return value > 0 ? "+inf" : "-inf";
+    char text[64];
+    std::snprintf(text, sizeof text, format, decimals, value);
+    return text;
+}
+
+std::string fixed(double value, int decimals) {
+    return formatted("%.*f", value, decimals);
+}
+std::string signedFixed(double value, int decimals) {
+    return formatted("%+.*f", value, decimals);
+}
+
+std::string halfWidth(const EloEstimate& e) {
+    if (std::isinf(e.lower) || std::isinf(e.upper)) return "inf";
+    return fixed((e.upper - e.lower) / 2, 1);
+}
+
+std::string percent(double share) {
+    return fixed(100.0 * share, 1) + "%";
+}
+
+std::string wdl(const Tally& t) {
+    return std::to_string(t.wins) + "-" + std::to_string(t.draws) + "-" + std::to_string(t.losses);
+}
+
+const char* verdictText(SprtVerdict v) {
+    switch (v) {
+        case SprtVerdict::AcceptH0:
+            return "H0 accepted";
+        case SprtVerdict::AcceptH1:
+            return "H1 accepted";
+        case SprtVerdict::Continue:
+            break;
+    }
+    return "continue";
+}
+
+}  // namespace
+
+double engine1Points(const GameRecord& game, bool engine1White) {
+    switch (game.verdict.outcome) {
+        case Outcome::WhiteWins:
+            return engine1White ? 1.0 : 0.0;
+        case Outcome::BlackWins:
+            return engine1White ? 0.0 : 1.0;
+        case Outcome::Draw:
+            break;
+    }
+    return 0.5;
+}
+
+std::string progressLine(int gameNumber, int finished, int games, const GameRecord& game,
+                         const MatchTotals& totals, const SprtConfig* sprt) {
+    std::ostringstream out;
+    out << "Game " << gameNumber << " (" << finished << "/" << games << " done): " << game.whiteName
+        << " vs " << game.blackName << " " << resultText(game.verdict.outcome) << " ("
+        << game.verdict.reason << ") | W-D-L " << wdl(totals.tally) << " score "
+        << percent(scoreOf(totals.tally));
+    if (sprt) out << " LLR " << fixed(evaluateSprt(totals.tally, *sprt).llr, 2);
+    return out.str();
+}
+
+std::string summary(const MatchTotals& totals, const SprtConfig& sprt, bool stoppedBySprt) {
+    const Tally& t = totals.tally;
+    const EloEstimate elo = estimateElo(t);
+    const SprtResult test = evaluateSprt(t, sprt);
+    const double games = static_cast<double>(t.games());
+    std::ostringstream out;
+    out << "Match " << totals.names[0] << " vs " << totals.names[1] << ": " << t.games() << " games"
+        << (stoppedBySprt ? " (stopped by SPRT)" : "") << "\n"
+        << "W-D-L: " << wdl(t) << " (from " << totals.names[0] << "'s point of view)\n"
+        << "Score: " << percent(scoreOf(t)) << "\n"
+        << "Elo: " << signedFixed(elo.elo, 1) << " +/- " << halfWidth(elo)
+        << " (95%: " << signedFixed(elo.lower, 1) << " to " << signedFixed(elo.upper, 1)
+        << "; logistic, error from the per-game standard deviation)\n"
+        << "Draw ratio: " << percent(games > 0 ? t.draws / games : 0.0) << "\n"
+        << "Time losses: " << totals.names[0] << " " << totals.timeLosses[0] << ", "
+        << totals.names[1] << " " << totals.timeLosses[1] << "\n"
+        << "SPRT (elo0 " << fixed(sprt.elo0, 1) << ", elo1 " << fixed(sprt.elo1, 1) << ", alpha "
+        << fixed(sprt.alpha, 3) << ", beta " << fixed(sprt.beta, 3) << "): LLR "
+        << fixed(test.llr, 2) << " [" << fixed(test.lowerBound, 2) << ", "
+        << fixed(test.upperBound, 2) << "] " << verdictText(test.verdict) << "\n";
+    return out.str();
+}
+
+}  // namespace match

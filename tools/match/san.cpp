@@ -1,0 +1,78 @@
+#include "tools/match/san.h"
+
+#include "chess/makemove.h"
+#include "engine/rules.h"
+
+namespace match {
+
+namespace {
+
+constexpr char PieceLetter[6] = {'P', 'N', 'B', 'R', 'Q', 'K'};
+constexpr char PromoLetter[4] = {'N', 'B', 'R', 'Q'};
+
+char fileChar(chess::Square s) {
+    return static_cast<char>('a' + s % 8);
+}
+char rankChar(chess::Square s) {
+    return static_cast<char>('1' + s / 8);
+}
+
+// File, rank or both of the origin when another piece of the same kind
+// could also reach the destination.
+std::string disambiguation(const chess::Board& b, chess::Move move) {
+    const chess::Square from = chess::moveFrom(move);
+    const chess::Square to = chess::moveTo(move);
+    chess::MoveList list;
+    quillorn::generateLegalMoves(list, b);
+    bool rival = false;
+    bool sameFile = false;
+    bool sameRank = false;
+    for (std::uint32_t i = 0; i < list.count; ++i) {
+        const chess::Move other = list.move(i);
+        const chess::Square otherFrom = chess::moveFrom(other);
+        if (chess::moveTo(other) != to || otherFrom == from ||
+            chess::moveType(other) == chess::Castling || b.mailbox[otherFrom] != b.mailbox[from]) {
+            continue;
+        }
+        rival = true;
+        sameFile |= otherFrom % 8 == from % 8;
+        sameRank |= otherFrom / 8 == from / 8;
+    }
+    if (!rival) return {};
+    if (!sameFile) return {fileChar(from)};
+    if (!sameRank) return {rankChar(from)};
+    return {fileChar(from), rankChar(from)};
+}
+
+}  // namespace
+
+std::string toSan(const chess::Board& board, chess::Move move) {
+    const chess::Square from = chess::moveFrom(move);
+    const chess::Square to = chess::moveTo(move);
+    const int type = chess::moveType(move);
+    std::string san;
+    if (type == chess::Castling) {
+        san = to % 8 > from % 8 ? "O-O" : "O-O-O";
+    } else {
+        const int piece = chess::typeOf(board.mailbox[from]);
+        const bool capture = board.mailbox[to] != chess::NoPiece || type == chess::EnPassant;
+        if (piece == chess::Pawn) {
+            if (capture) san = {fileChar(from), 'x'};
+        } else {
+            san = PieceLetter[piece] + disambiguation(board, move);
+            if (capture) san += 'x';
+        }
+        san += fileChar(to);
+        san += rankChar(to);
+        if (type == chess::Promotion) {
+            san += '=';
+            san += PromoLetter[chess::movePromo(move)];
+        }
+    }
+    chess::Board after = board;
+    chess::makeMove(after, move);
+    if (quillorn::inCheck(after)) san += quillorn::hasLegalMove(after) ? '+' : '#';
+    return san;
+}
+
+}  // namespace match

@@ -1,0 +1,128 @@
+// Match statistics from engine 1's point of view: score, logistic Elo with a
+// 95% interval, and the sequential probability ratio test. Every game is one
+// trinomial sample worth 1, 1/2 or 0: the error bars use the normal
+// approximation of that per-game distribution, the SPRT its exact likelihood.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace match {
+
+struct Tally {
+    std::int64_t wins = 0;
+    std::int64_t draws = 0;
+    std::int64_t losses = 0;
+
+    std::int64_t games() const { return wins + draws + losses; }
+};
+
+struct EloEstimate {
+    double elo = 0.0;
+    double lower = 0.0;  // 95% interval; infinite when the score reaches 0 or 1
+    double upper = 0.0;
+};
+
+enum class SprtVerdict { Continue, AcceptH0, AcceptH1 };
+
+struct SprtResult {
+    double llr = 0.0;
+    double lowerBound = 0.0;  // ln(beta / (1 - alpha)): accept H0 at or below
+    double upperBound = 0.0;  // ln((1 - beta) / alpha): accept H1 at or above
+    SprtVerdict verdict = SprtVerdict::Continue;
+};
+
+struct SprtConfig {
+    double elo0 = 0.0;
+    double elo1 = 10.0;
+    double alpha = 0.05;
+    double beta = 0.05;
+};
+
+inline constexpr double Z95 = 1.959963984540054;
+
+inline double scoreOf(const Tally& t) {
+    return t.games() == 0 ? 0.5 : (t.wins + 0.5 * t.draws) / static_cast<double>(t.games());
+}
+
+// Elo difference that makes the logistic model expect `score`.
+inline double eloFromScore(double score) {
+    if (score <= 0.0) return -std::numeric_limits<double>::infinity();
+    if (score >= 1.0) return std::numeric_limits<double>::infinity();
+    return -400.0 * std::log10(1.0 / score - 1.0) + 0.0;  // + 0.0 turns -0 into 0
+}
+
+inline double scoreFromElo(double elo) {
+    return 1.0 / (1.0 + std::pow(10.0, -elo / 400.0));
+}
+
+// Variance of one game's result around the mean score.
+inline double perGameVariance(const Tally& t) {
+    const double n = static_cast<double>(t.games());
+    if (n == 0.0) return 0.0;
+    const double s = scoreOf(t);
+    return (t.wins * (1.0 - s) * (1.0 - s) + t.draws * (0.5 - s) * (0.5 - s) + t.losses * s * s) /
+           n;
+}
+
+inline EloEstimate estimateElo(const Tally& t) {
+    const double s = scoreOf(t);
+    const double n = static_cast<double>(t.games());
+    const double margin = n == 0.0 ? 0.0 : Z95 * std::sqrt(perGameVariance(t) / n);
+    return {eloFromScore(s), eloFromScore(s - margin), eloFromScore(s + margin)};
+}
+
+// Log-likelihood of the tally under the trinomial distribution on {0, 1/2, 1}
+// that fits it best among those with mean `mean`, less the log-likelihood of
+// its own frequencies. The best fit is p_i = q_i / (1 + lambda (x_i - mean))
+// with lambda minimising the convex dual below; when the constraint pushes
+// the optimum to an edge of lambda's range, the mass goes to a result that
+// has not occurred yet.
+inline double constrainedLogLikelihood(const Tally& t, double mean) {
+    const double xs[3] = {0.0, 0.5, 1.0};
+    const double counts[3] = {static_cast<double>(t.losses), static_cast<double>(t.draws),
+                              static_cast<double>(t.wins)};
+    // Slope of the dual sum c_i * -log(1 + lambda (x_i - mean)); increasing.
+    const auto slope = [&](double lambda) {
+        double sum = 0.0;
+        for (int i = 0; i < 3; ++i) {
+            if (counts[i] > 0) sum -= counts[i] * (xs[i] - mean) / (1.0 + lambda * (xs[i] - mean));
+        }
+        return sum;
+    };
+    double lo = -1.0 / (1.0 - mean);
+    double hi = 1.0 / mean;
+    for (int step = 0; step < 200; ++step) {
+        const double mid = 0.5 * (lo + hi);
+        (slope(mid) < 0.0 ? lo : hi) = mid;
+    }
+    const double lambda = 0.5 * (lo + hi);
+    double sum = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        if (counts[i] > 0) sum -= counts[i] * std::log(1.0 + lambda * (xs[i] - mean));
+    }
+    return sum;
+}
+
+// Generalised SPRT with logistic Elo bounds: the ratio of the trinomial
+// likelihoods maximised under "expected score s1" and "expected score s0".
+// This stays meaningful for runs of identical results, where the normal
+// approximation has no variance to work with.
+inline SprtResult evaluateSprt(const Tally& t, const SprtConfig& c) {
+    SprtResult r;
+    r.lowerBound = std::log(c.beta / (1.0 - c.alpha));
+    r.upperBound = std::log((1.0 - c.beta) / c.alpha);
+    if (t.games() > 0) {
+        r.llr = constrainedLogLikelihood(t, scoreFromElo(c.elo1)) -
+                constrainedLogLikelihood(t, scoreFromElo(c.elo0));
+    }
+    if (r.llr >= r.upperBound) {
+        r.verdict = SprtVerdict::AcceptH1;
+    } else if (r.llr <= r.lowerBound) {
+        r.verdict = SprtVerdict::AcceptH0;
+    }
+    return r;
+}
+
+}  // namespace match
