@@ -16,7 +16,7 @@ inline constexpr std::string_view StartFen =
     "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
 class Board final {
-public:
+  public:
     // History capacity reserved up front so that deep searches of long games
     // never reallocate it.
     static constexpr std::size_t HistoryCapacity = 1024;
@@ -69,6 +69,8 @@ inline void Board::removePiece(Square sq) {
     key ^= PieceKeys[piece][sq];
 }
 
-inline Square Board::kingSquare(int colour) const { return lsb(pieces[King] & colours[colour]); }
+inline Square Board::kingSquare(int colour) const {
+    return lsb(pieces[King] & colours[colour]);
+}
 
 }  // namespace chess
