@@ -36,8 +36,8 @@ int main(int argc, char** argv) {
         totalNodes += engine->counters.nodes;
     }
     const double seconds = static_cast<double>(nowNs() - start) / 1e9;
-    std::printf("positions %zu depth %d\nnodes %llu\ntime %.3f s\nnps %.0f\n", BenchPositions.size(),
-                depth, static_cast<unsigned long long>(totalNodes), seconds,
+    std::printf("positions %zu depth %d\nnodes %llu\ntime %.3f s\nnps %.0f\n",
+                BenchPositions.size(), depth, static_cast<unsigned long long>(totalNodes), seconds,
                 static_cast<double>(totalNodes) / seconds);
     return 0;
 }

@@ -12,8 +12,7 @@ namespace quillorn {
 void predictLatent(const LatentVector& x, LatentVector& y) {
     alignas(32) std::array<float, PredictorHidden> hidden;
     for (int i = 0; i < PredictorHidden; ++i) {
-        const float s = dot(predictorW1Row(i), x.v.data(), LatentSize) +
-                        predictorB1()[i];
+        const float s = dot(predictorW1Row(i), x.v.data(), LatentSize) + predictorB1()[i];
         hidden[i] = s > 0.0f ? s : 0.0f;
     }
     for (int i = 0; i < LatentSize; ++i) {

@@ -16,11 +16,13 @@ namespace {
 
 constexpr float RoundingOffset = 0.49999997f;  // largest float below one half
 
-float conceptScale(int conceptIndex) { return conceptIndex == 0 ? 40.0f : 100.0f; }
+float conceptScale(int conceptIndex) {
+    return conceptIndex == 0 ? 40.0f : 100.0f;
+}
 
 float headValue(const LatentVector& x, int conceptIndex, int head) {
-    const float sum =
-        dot(conceptHead(conceptIndex, head), x.v.data(), LatentSize) + conceptBias(conceptIndex, head);
+    const float sum = dot(conceptHead(conceptIndex, head), x.v.data(), LatentSize) +
+                      conceptBias(conceptIndex, head);
     return conceptValue(conceptScale(conceptIndex) * sum);
 }
 

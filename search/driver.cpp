@@ -16,7 +16,9 @@
 namespace quillorn {
 namespace {
 
-bool stopped(const Engine& engine) { return engine.stopFlag.load(std::memory_order_relaxed); }
+bool stopped(const Engine& engine) {
+    return engine.stopFlag.load(std::memory_order_relaxed);
+}
 
 // Root search with the aspiration window around the previous score, and one
 // full-window retry when the result falls outside it.
@@ -44,8 +46,7 @@ int searchIteration(Engine& engine, int depth, int prevScore) {
 int timeFactorFor(const Engine& engine, int depth, int score, int prevScore, chess::Move bestMove,
                   int& stableCount) {
     if (engine.limits.timeBudgetMs < 500) return 50;
-    const bool stable = depth > 1 &&
-                        static_cast<chess::Move>(engine.pvTable[0][0]) == bestMove &&
+    const bool stable = depth > 1 && static_cast<chess::Move>(engine.pvTable[0][0]) == bestMove &&
                         std::abs(prevScore - score) <= 49;
     if (!stable) {
         stableCount = 0;
@@ -104,7 +105,8 @@ SearchOutcome searchPosition(Engine& engine, const SearchLimits& limits, bool pr
     for (int depth = 1; depth <= engine.limits.depthLimit; ++depth) {
         const int score = searchIteration(engine, depth, prevScore);
         if (stopped(engine)) break;
-        const int timeFactor = timeFactorFor(engine, depth, score, prevScore, bestMove, stableCount);
+        const int timeFactor =
+            timeFactorFor(engine, depth, score, prevScore, bestMove, stableCount);
         bestMove = static_cast<chess::Move>(engine.pvTable[0][0]);
         pvText = principalVariation(engine);
         outcome.depth = depth;
@@ -112,7 +114,8 @@ SearchOutcome searchPosition(Engine& engine, const SearchLimits& limits, bool pr
         if (print) printInfoLine(engine, depth, score, pvText);
 
         const std::int64_t budget = engine.limits.timeBudgetMs;
-        if (std::abs(score) > MaxOrdinaryScore || engine.counters.nodes >= engine.limits.nodeLimit ||
+        if (std::abs(score) > MaxOrdinaryScore ||
+            engine.counters.nodes >= engine.limits.nodeLimit ||
             (budget != 0 &&
              static_cast<std::int64_t>(elapsedMs(engine)) * 100 >= budget * timeFactor) ||
             depth >= engine.limits.depthLimit) {
@@ -133,6 +136,8 @@ SearchOutcome searchPosition(Engine& engine, const SearchLimits& limits, bool pr
     return outcome;
 }
 
-void runSearch(Engine& engine, SearchLimits limits) { searchPosition(engine, limits, true); }
+void runSearch(Engine& engine, SearchLimits limits) {
+    searchPosition(engine, limits, true);
+}
 
 }  // namespace quillorn

@@ -8,7 +8,8 @@
 namespace quillorn {
 
 std::string formatInfoLine(const InfoFields& f, const std::string& pvText) {
-    std::string line = "info depth " + std::to_string(f.depth) + " seldepth " + std::to_string(f.selDepth);
+    std::string line =
+        "info depth " + std::to_string(f.depth) + " seldepth " + std::to_string(f.selDepth);
     if (std::abs(f.score) >= MateThreshold) {
         const int moves = (MateScore + 1 - std::abs(f.score)) / 2;
         line += " score mate " + std::to_string(f.score > 0 ? moves : -moves);
@@ -26,8 +27,8 @@ std::string formatInfoLine(const InfoFields& f, const std::string& pvText) {
 
 void printInfoLine(const Engine& engine, int depth, int score, const std::string& pvText) {
     const int hashfull = hashfullPermille(engine.table);
-    const InfoFields fields{depth,    engine.counters.selDepth, score, engine.counters.nodes,
-                            elapsedMs(engine), hashfull};
+    const InfoFields fields{
+        depth, engine.counters.selDepth, score, engine.counters.nodes, elapsedMs(engine), hashfull};
     writeOutput(formatInfoLine(fields, pvText));
 }
 

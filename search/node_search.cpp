@@ -29,7 +29,9 @@ bool outOfBudget(Engine& engine) {
     return false;
 }
 
-bool stopped(const Engine& engine) { return engine.stopFlag.load(std::memory_order_relaxed); }
+bool stopped(const Engine& engine) {
+    return engine.stopFlag.load(std::memory_order_relaxed);
+}
 
 // A third occurrence of the position within the reach of the halfmove clock.
 bool isRepetitionDraw(const chess::Board& board) {
@@ -112,14 +114,17 @@ int searchNode(Engine& engine, int depth, int alpha, int beta, int ply, bool all
     generateLegalMoves(list, board);
     if (list.count == 0) return inCheck ? ply - MateScore : 0;
 
-    if (depth >= 1 && ply > 0 && !inCheck && beta == alpha + 1 && std::abs(beta) <= MaxOrdinaryScore &&
-        hasNonPawnMaterial(board) && board.halfmoveClock <= 84) {
+    if (depth >= 1 && ply > 0 && !inCheck && beta == alpha + 1 &&
+        std::abs(beta) <= MaxOrdinaryScore && hasNonPawnMaterial(board) &&
+        board.halfmoveClock <= 84) {
         const int staticScore = evaluate(engine, ply);
         if (depth <= 3 && staticScore >= beta + 115 * depth) return staticScore;
-        if (depth >= 3 && allowNull && staticScore >= beta && std::popcount(board.occupied()) >= 9) {
+        if (depth >= 3 && allowNull && staticScore >= beta &&
+            std::popcount(board.occupied()) >= 9) {
             engine.accumulators[ply + 1] = engine.accumulators[ply];
             chess::makeNullMove(board);
-            const int v = -searchNode(engine, depth - depth / 5 - 3, -beta, -beta + 1, ply + 1, false);
+            const int v =
+                -searchNode(engine, depth - depth / 5 - 3, -beta, -beta + 1, ply + 1, false);
             chess::unmakeNullMove(board);
             if (stopped(engine)) return 0;
             if (v >= beta) return beta;

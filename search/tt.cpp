@@ -23,8 +23,9 @@ void clearTable(TranspositionTable& table) {
 
 int hashfullPermille(const TranspositionTable& table) {
     const std::size_t n = std::min<std::size_t>(1000, table.entries.size());
-    return static_cast<int>(std::count_if(table.entries.begin(), table.entries.begin() + n,
-                                          [](const TTEntry& e) { return e.ttBound != BoundEmpty; }));
+    return static_cast<int>(
+        std::count_if(table.entries.begin(), table.entries.begin() + n,
+                      [](const TTEntry& e) { return e.ttBound != BoundEmpty; }));
 }
 
 }  // namespace quillorn

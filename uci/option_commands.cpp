@@ -18,7 +18,8 @@ int parseOptionInt(const std::string& text) {
     long long value = 0;
     for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
         value = value * 10 + (text[i] - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1) throw std::out_of_range("stoi: out of range");
+        if (value > static_cast<long long>(INT_MAX) + 1)
+            throw std::out_of_range("stoi: out of range");
     }
     if (negative) value = -value;
     if (value > INT_MAX || value < INT_MIN) throw std::out_of_range("stoi: out of range");

@@ -25,7 +25,8 @@ void positionCommand(Engine& engine, std::istream& args) {
 
     while (args >> token) {
         const chess::Move move = chess::parseUciMove(scratch, token);
-        if (move == chess::NoMove || !isLegal(scratch, move)) throw std::invalid_argument("bad move");
+        if (move == chess::NoMove || !isLegal(scratch, move))
+            throw std::invalid_argument("bad move");
         chess::makeMove(scratch, move);
     }
     engine.board = scratch;

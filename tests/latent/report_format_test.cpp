@@ -13,10 +13,16 @@ namespace {
 
 TEST(ReportFormat, GeneralNotationMatchesTheExamples) {
     const std::vector<std::tuple<double, int, std::string>> cases = {
-        {0.0, 6, "0"},           {100.0, 6, "100"},           {37.5, 6, "37.5"},
-        {100.0 / 7, 6, "14.2857"}, {3.0 * 100.0 / 7.0, 6, "42.8571"},
-        {0.000055, 12, "5.5e-05"}, {0.0015625, 12, "0.0015625"}, {0.00005, 12, "5e-05"},
-        {123456789.0, 6, "1.23457e+08"}, {12.3f, 6, "12.3"},
+        {0.0, 6, "0"},
+        {100.0, 6, "100"},
+        {37.5, 6, "37.5"},
+        {100.0 / 7, 6, "14.2857"},
+        {3.0 * 100.0 / 7.0, 6, "42.8571"},
+        {0.000055, 12, "5.5e-05"},
+        {0.0015625, 12, "0.0015625"},
+        {0.00005, 12, "5e-05"},
+        {123456789.0, 6, "1.23457e+08"},
+        {12.3f, 6, "12.3"},
     };
     for (const auto& [value, digits, text] : cases) {
         EXPECT_EQ(formatGeneral(value, digits), text) << value;
@@ -25,7 +31,7 @@ TEST(ReportFormat, GeneralNotationMatchesTheExamples) {
 
 TEST(ReportFormat, ConceptValuesRoundToTenthsWithinZeroToHundred) {
     const std::vector<std::pair<float, std::string>> cases = {
-        {37.25f, "37.3"}, {37.24f, "37.2"}, {-5.0f, "0"}, {250.0f, "100"},
+        {37.25f, "37.3"}, {37.24f, "37.2"}, {-5.0f, "0"},    {250.0f, "100"},
         {0.04f, "0"},     {0.05f, "0.1"},   {99.96f, "100"}, {12.0f, "12"},
     };
     for (const auto& [v, text] : cases) EXPECT_EQ(formatGeneral(conceptValue(v), 6), text) << v;
@@ -39,8 +45,10 @@ TEST(ReportFormat, TableHitRateIsAPercentOfProbes) {
 
 TEST(ReportFormat, DriftChoosesTheAspirationHalfWidth) {
     const std::vector<std::pair<double, int>> cases = {
-        {0.0, 20}, {0.0008, 20}, {0.00080001, 40}, {0.001, 40}, {0.0028, 60}, {0.01, 60}, {1.0, 60},
-        {std::numeric_limits<double>::quiet_NaN(), 40}};
+        {0.0, 20},        {0.0008, 20},
+        {0.00080001, 40}, {0.001, 40},
+        {0.0028, 60},     {0.01, 60},
+        {1.0, 60},        {std::numeric_limits<double>::quiet_NaN(), 40}};
     for (const auto& [drift, window] : cases) EXPECT_EQ(windowForDrift(drift), window) << drift;
 }
 
@@ -50,7 +58,8 @@ TEST(InfoLine, FormatsScoresMatesAndSpeed) {
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {{0, 0, 0, 17, 0, 0}, "info depth 0 seldepth 0 nodes 17 nps 17000 time 0 hashfull 0 pv e2e4\n"},
+        {{0, 0, 0, 17, 0, 0},
+         "info depth 0 seldepth 0 nodes 17 nps 17000 time 0 hashfull 0 pv e2e4\n"},
         {{3, 5, 29999, 100, 1, 4},
          "info depth 3 seldepth 5 score mate 1 nodes 100 nps 100000 time 1 hashfull 4 pv e2e4\n"},
         {{3, 5, 29997, 100, 4, 4},

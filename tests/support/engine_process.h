@@ -11,7 +11,7 @@
 namespace quillorn::test {
 
 class EngineProcess {
-public:
+  public:
     EngineProcess();
     ~EngineProcess();
     EngineProcess(const EngineProcess&) = delete;
@@ -22,14 +22,15 @@ public:
     void closeInput();
 
     // The next output line, or nothing once the timeout passes or output ends.
-    std::optional<std::string> readLine(std::chrono::milliseconds timeout = std::chrono::seconds(20));
+    std::optional<std::string> readLine(
+        std::chrono::milliseconds timeout = std::chrono::seconds(20));
     // Lines up to and including the first one starting with `prefix`.
-    std::vector<std::string> readUntil(const std::string& prefix,
-                                       std::chrono::milliseconds timeout = std::chrono::seconds(30));
+    std::vector<std::string> readUntil(
+        const std::string& prefix, std::chrono::milliseconds timeout = std::chrono::seconds(30));
     // Exit status after the process ends (waits up to the timeout; -1 if it did not).
     int waitExit(std::chrono::milliseconds timeout = std::chrono::seconds(20));
 
-private:
+  private:
     pid_t pid_ = -1;
     int toEngine_ = -1;
     int fromEngine_ = -1;

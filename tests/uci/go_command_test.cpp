@@ -19,7 +19,8 @@ struct SearchOutput {
     std::string bestmove;
 };
 
-SearchOutput collect(EngineProcess& engine, std::chrono::milliseconds timeout = std::chrono::seconds(60)) {
+SearchOutput collect(EngineProcess& engine,
+                     std::chrono::milliseconds timeout = std::chrono::seconds(60)) {
     SearchOutput out;
     for (const auto& line : engine.readUntil("bestmove", timeout)) {
         if (line.rfind("info depth", 0) == 0) out.infoLines.push_back(line);
@@ -56,7 +57,8 @@ TEST(GoCommand, DepthOneWritesOneInfoLineTheReportAndALegalBestmove) {
     ASSERT_EQ(out.infoLines.size(), 1u);
     EXPECT_TRUE(std::regex_match(
         out.infoLines[0],
-        std::regex(R"(info depth 1 seldepth \d+ score cp -?\d+ nodes \d+ nps \d+ time \d+ hashfull \d+ pv [a-h][1-8][a-h][1-8])")))
+        std::regex(
+            R"(info depth 1 seldepth \d+ score cp -?\d+ nodes \d+ nps \d+ time \d+ hashfull \d+ pv [a-h][1-8][a-h][1-8])")))
         << out.infoLines[0];
     EXPECT_TRUE(std::regex_match(
         out.report,
@@ -81,11 +83,13 @@ TEST(GoCommand, AspirationCountersStayConsistent) {
 
 TEST(GoCommand, BlendIsTheHalvedSumOfNetworkAndPieceSquareTerms) {
     EngineProcess engine;
-    for (const std::string fen : {"4k3/8/8/8/8/8/8/3QK3 w - - 0 1", "4k3/8/8/8/8/8/8/3QK3 b - - 0 1",
-                                  "rnb1kbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1"}) {
+    for (const std::string fen :
+         {"4k3/8/8/8/8/8/8/3QK3 w - - 0 1", "4k3/8/8/8/8/8/8/3QK3 b - - 0 1",
+          "rnb1kbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1"}) {
         const auto out = search(engine, "position fen " + fen, "go depth 1");
         std::smatch m;
-        ASSERT_TRUE(std::regex_search(out.report, m, std::regex(R"("blendCp":\[(-?\d+),(-?\d+),(-?\d+)\])")));
+        ASSERT_TRUE(std::regex_search(out.report, m,
+                                      std::regex(R"("blendCp":\[(-?\d+),(-?\d+),(-?\d+)\])")));
         const int net = std::stoi(m[1]), pst = std::stoi(m[2]), eval = std::stoi(m[3]);
         EXPECT_EQ(eval, (net + pst) / 2) << fen;
         EXPECT_GT(eval, 300) << fen;  // white is a queen up in each, whoever is to move
@@ -94,7 +98,8 @@ TEST(GoCommand, BlendIsTheHalvedSumOfNetworkAndPieceSquareTerms) {
 
 TEST(GoCommand, RootWithoutLegalMovesAnswersOnlyBestmove0000) {
     EngineProcess engine;
-    for (const std::string fen : {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "k7/1Q6/1K6/8/8/8/8/8 b - - 0 1"}) {
+    for (const std::string fen :
+         {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "k7/1Q6/1K6/8/8/8/8/8 b - - 0 1"}) {
         engine.sendLine("position fen " + fen);
         engine.sendLine("go depth 5");
         EXPECT_EQ(engine.readLine(), "bestmove 0000") << fen;
@@ -106,7 +111,8 @@ TEST(GoCommand, FindsAMateAndStopsDeepening) {
     const std::string fen = "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1";
     const auto out = search(engine, "position fen " + fen, "go depth 20");
     ASSERT_FALSE(out.infoLines.empty());
-    EXPECT_NE(out.infoLines.back().find("score mate 1 "), std::string::npos) << out.infoLines.back();
+    EXPECT_NE(out.infoLines.back().find("score mate 1 "), std::string::npos)
+        << out.infoLines.back();
     EXPECT_LT(out.infoLines.size(), 20u);
     EXPECT_EQ(out.bestmove, "d1d8");
 }
@@ -115,8 +121,10 @@ TEST(GoCommand, StopBeforeTheFirstDepthFallsBackToTheFirstRootMove) {
     EngineProcess engine;
     const auto out = search(engine, "position startpos", "go nodes 1");
     ASSERT_EQ(out.infoLines.size(), 1u);
-    EXPECT_TRUE(std::regex_match(out.infoLines[0],
-                                 std::regex(R"(info depth 0 seldepth 0 nodes 1 nps \d+ time \d+ hashfull \d+ pv [a-h][1-8][a-h][1-8])")))
+    EXPECT_TRUE(std::regex_match(
+        out.infoLines[0],
+        std::regex(
+            R"(info depth 0 seldepth 0 nodes 1 nps \d+ time \d+ hashfull \d+ pv [a-h][1-8][a-h][1-8])")))
         << out.infoLines[0];
     EXPECT_EQ(out.infoLines[0].substr(out.infoLines[0].size() - 4), out.bestmove);
     EXPECT_FALSE(out.report.empty());

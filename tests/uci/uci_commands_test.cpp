@@ -28,18 +28,19 @@ std::string perft(EngineProcess& engine, int depth) {
 
 TEST(UciLoop, IdentifiesItselfEveryTimeAsked) {
     EngineProcess engine;
-    const std::vector<std::string> block = {
-        "id name Quillorn", "id author Quillorn contributors",
-        "option name Hash type spin default 16 min 1 max 512",
-        "option name Threads type spin default 1 min 1 max 1", "uciok"};
+    const std::vector<std::string> block = {"id name Quillorn", "id author Quillorn contributors",
+                                            "option name Hash type spin default 16 min 1 max 512",
+                                            "option name Threads type spin default 1 min 1 max 1",
+                                            "uciok"};
     EXPECT_EQ(ask(engine, "uci"), block);
     EXPECT_EQ(ask(engine, "uci"), block);
 }
 
 TEST(UciLoop, IgnoresUnknownAndBlankLinesSilently) {
     EngineProcess engine;
-    for (const std::string line : {"", "   \t ", "debug on", "Stop", "quit2", "stop", "UCI",
-                                   "setoption name Threads value 4", "setoption name Foo value 1"}) {
+    for (const std::string line :
+         {"", "   \t ", "debug on", "Stop", "quit2", "stop", "UCI",
+          "setoption name Threads value 4", "setoption name Foo value 1"}) {
         EXPECT_TRUE(ask(engine, line).empty()) << line;
     }
     EXPECT_EQ(perft(engine, 1), "perft 20");
@@ -112,8 +113,7 @@ TEST(PositionCommand, RejectsBadInputAndKeepsThePreviousPosition) {
     EngineProcess engine;
     ask(engine, "position startpos moves d2d4");
     for (const auto& [command, message] : cases) {
-        EXPECT_EQ(ask(engine, command),
-                  std::vector<std::string>{"info string ERROR " + message})
+        EXPECT_EQ(ask(engine, command), std::vector<std::string>{"info string ERROR " + message})
             << command;
         EXPECT_EQ(perft(engine, 1), "perft 20") << command;  // black to move after d4
         EXPECT_EQ(perft(engine, 2), "perft 560") << command;
@@ -130,14 +130,14 @@ TEST(SetoptionCommand, ReportsUnreadableHashValuesAndAcceptsOddOnes) {
     };
     EngineProcess engine;
     for (const auto& [command, message] : cases) {
-        EXPECT_EQ(ask(engine, command),
-                  std::vector<std::string>{"info string ERROR " + message})
+        EXPECT_EQ(ask(engine, command), std::vector<std::string>{"info string ERROR " + message})
             << command;
     }
     for (const std::string command :
-         {"setoption name Hash value 1", "setoption name Hash value 0", "setoption name Hash value -3",
-          "setoption name Hash value 64MB", "setoption name Hash value 600",
-          "setoption name Hash value   +2", "setoption name Hash value 2147483647"}) {
+         {"setoption name Hash value 1", "setoption name Hash value 0",
+          "setoption name Hash value -3", "setoption name Hash value 64MB",
+          "setoption name Hash value 600", "setoption name Hash value   +2",
+          "setoption name Hash value 2147483647"}) {
         EXPECT_TRUE(ask(engine, command).empty()) << command;
     }
     EXPECT_EQ(perft(engine, 2), "perft 400");
