@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "chess/board.h"
+#include "chess/fen.h"
 #include "tools/match/openings.h"
 #include "tools/match/referee.h"
 
@@ -59,6 +60,17 @@ TEST(MatchReferee, RejectsMovesThatAreNotLegalHere) {
     Referee pinned = refereeAt("4k3/4r3/8/8/8/8/4N3/4K3 w - - 0 1");
     EXPECT_FALSE(match::playMove(pinned, "e2c3"));
     EXPECT_EQ(pinned.keys.size(), 1u);
+}
+
+TEST(MatchReferee, AcceptsTheSanThatXboardEnginesSend) {
+    Referee r = refereeAt("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
+    ASSERT_TRUE(match::playMove(r, "O-O"));
+    ASSERT_TRUE(match::playMove(r, "0-0-0"));
+    EXPECT_EQ(chess::toFen(r.board), "2kr3r/8/8/8/8/8/8/R4RK1 w - - 2 2");
+    Referee start = refereeAt(std::string(chess::StartFen));
+    ASSERT_TRUE(match::playMove(start, "Nf3"));
+    EXPECT_FALSE(match::playMove(start, "O-O"));
+    EXPECT_FALSE(match::playMove(start, "Ke2"));
 }
 
 TEST(MatchReferee, EndsGamesByTheRules) {
