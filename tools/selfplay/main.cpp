@@ -1,0 +1,98 @@
+// Self-play data generator. Plays games in parallel threads, one Engine per
+// thread, and appends their positions to a data file; an interrupted run is
+// resumed by starting it again with the same options.
+//
+//   quillorn_selfplay --out data/selfplay.bin --games 4000 --threads 8
+//                     --nodes 5000 --seed 1 [--model m.bin --predictor p.bin]
+//                     [--random-plies 8]
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "eval/weights.h"
+#include "search/tt.h"
+#include "tools/selfplay/arguments.h"
+#include "tools/selfplay/block_file.h"
+#include "tools/selfplay/data_file.h"
+#include "tools/selfplay/self_play_game.h"
+
+namespace {
+
+using namespace quillorn;
+using namespace quillorn::selfplay;
+
+void printProgress(int gamesDone, int gamesTotal, std::uint64_t positions, double seconds,
+                   int gamesThisRun) {
+    const double rate = seconds > 0 ? static_cast<double>(positions) / seconds : 0.0;
+    const double gameRate = seconds > 0 ? gamesThisRun / seconds : 0.0;
+    const double eta = gameRate > 0 ? (gamesTotal - gamesDone) / gameRate : 0.0;
+    std::printf("games %d/%d  positions %llu  %.0f pos/s  elapsed %.0f s  eta %.0f s\n", gamesDone,
+                gamesTotal, static_cast<unsigned long long>(positions), rate, seconds, eta);
+    std::fflush(stdout);
+}
+
+int run(const Arguments& args) {
+    const std::filesystem::path out = args.text("out", "data/selfplay.bin");
+    const int games = static_cast<int>(args.integer("games", 1000));
+    const int threads = static_cast<int>(args.integer("threads", 8));
+    GameSettings settings;
+    settings.nodesPerMove = static_cast<std::uint64_t>(args.integer("nodes", 5000));
+    settings.randomPlies = static_cast<int>(args.integer("random-plies", 8));
+    settings.seed = static_cast<std::uint64_t>(args.integer("seed", 1));
+
+    loadWeights();
+    if (args.has("model")) installModel(readBlock(args.text("model", ""), ModelFloats));
+    if (args.has("predictor")) {
+        installPredictor(readBlock(args.text("predictor", ""), PredictorFloats));
+    }
+
+    const auto done = resumeDataFile(out);
+    DataWriter writer;
+    openWriter(writer, out);
+    std::atomic<int> nextGame{0};
+    std::atomic<int> finished{static_cast<int>(done.size())};
+    std::atomic<int> finishedThisRun{0};
+
+    std::vector<std::jthread> workers;
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([&] {
+            auto engine = std::make_unique<Engine>();
+            resizeTable(engine->table, 1u << 18);
+            for (int id = nextGame++; id < games; id = nextGame++) {
+                if (done.count(static_cast<std::uint32_t>(id)) != 0) continue;
+                const auto records = playGame(*engine, settings, static_cast<std::uint32_t>(id));
+                writeGame(writer, records);
+                ++finished;
+                ++finishedThisRun;
+            }
+        });
+    }
+
+    const auto start = std::chrono::steady_clock::now();
+    const auto elapsed = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    while (finished.load() < games) {
+        std::this_thread::sleep_for(std::chrono::seconds(5));
+        printProgress(finished.load(), games, writer.positions, elapsed(), finishedThisRun.load());
+    }
+    workers.clear();
+    closeWriter(writer);
+    printProgress(finished.load(), games, writer.positions, elapsed(), finishedThisRun.load());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(parseArguments(argc, argv, 1));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quillorn_selfplay: %s\n", e.what());
+        return 1;
+    }
+}

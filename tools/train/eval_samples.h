@@ -1,0 +1,37 @@
+// Training samples for the evaluation network, made from self-play records:
+// the blended target, the fixed piece-square term and the concept targets.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "tools/selfplay/training_record.h"
+
+namespace quillorn::train {
+
+struct TargetSettings {
+    float scale = 400.0f;  // centipawns of the sigmoid
+    float lambda = 0.75f;  // weight of the search score against the game result
+};
+
+struct EvalSample {
+    selfplay::PackedPosition position;
+    float target;                 // expected score in [0, 1], side to move's view
+    std::int16_t pst;             // the evaluation's piece-square term, side to move's view
+    std::uint8_t concepts[2][4];  // concept targets x 255, by colour
+};
+
+float sigmoid(float x);
+
+EvalSample makeEvalSample(const selfplay::PackedPosition& record, const TargetSettings& settings);
+
+struct EvalSampleSplit {
+    std::vector<EvalSample> train;
+    std::vector<EvalSample> validation;  // whole games, about one in twenty
+};
+
+// Keeps the quiet records only; games go to one side of the split or the other.
+EvalSampleSplit makeEvalSamples(const std::vector<selfplay::PackedPosition>& records,
+                                const TargetSettings& settings);
+
+}  // namespace quillorn::train

@@ -1,0 +1,88 @@
+// Measures what a latent predictor does to the search: over the benchmark
+// positions searched to a fixed depth from a cleared state, the windows it
+// chose, the aspiration attempts and retries, and the total node count.
+//
+//   quillorn_window_check [--model m.bin] [--predictor p.bin] [--depth 10]
+//                         [--fixed-window 20|40|60]
+// --fixed-window replaces the predictor by one that forecasts a constant
+// shift b of every latent value (W2 = 0, B2 = b): b = 0 drifts 0 (window
+// 20), b = 0.05 drifts at most 0.0025 (40 unless most units sit at 1) and
+// b = 0.3 drifts well beyond 0.0028 (60). The windows line shows what ran.
+#include <array>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "eval/weights.h"
+#include "search/bench_positions.h"
+#include "search/driver.h"
+#include "tools/selfplay/arguments.h"
+#include "tools/selfplay/block_file.h"
+#include "uci/commands.h"
+
+namespace {
+
+using namespace quillorn;
+
+int run(const selfplay::Arguments& args) {
+    loadWeights();
+    if (args.has("model")) {
+        selfplay::installModel(selfplay::readBlock(args.text("model", ""), ModelFloats));
+    }
+    std::vector<float> predictor(predictorWeights(), predictorWeights() + PredictorFloats);
+    if (args.has("predictor")) {
+        predictor = selfplay::readBlock(args.text("predictor", ""), PredictorFloats);
+    }
+    if (args.has("fixed-window")) {
+        const std::int64_t window = args.integer("fixed-window", 20);
+        const float shift = window == 20 ? 0.0f : window == 40 ? 0.05f : 0.3f;
+        std::fill(predictor.begin() + PredictorW2Offset, predictor.begin() + PredictorB2Offset,
+                  0.0f);
+        std::fill(predictor.begin() + PredictorB2Offset, predictor.end(), shift);
+    }
+    selfplay::installPredictor(predictor);
+
+    auto engine = std::make_unique<Engine>();
+    resizeTable(engine->table, DefaultTableEntries);
+    SearchLimits limits;
+    limits.depthLimit = static_cast<int>(args.integer("depth", 10));
+    std::uint64_t nodes = 0;
+    long attempts = 0;
+    long retries = 0;
+    std::array<int, 3> windows{};
+    const std::uint64_t start = nowNs();
+    for (const BenchPosition& position : BenchPositions) {
+        std::istringstream command(position.fen.empty()
+                                       ? "startpos moves " + std::string(position.moves)
+                                       : "fen " + std::string(position.fen) + " moves " +
+                                             std::string(position.moves));
+        positionCommand(*engine, command);
+        ucinewgameCommand(*engine);
+        engine->stopFlag.store(false);
+        searchPosition(*engine, limits, false);
+        nodes += engine->counters.nodes;
+        attempts += engine->diagnostics.attempts;
+        retries += engine->diagnostics.retries;
+        windows[engine->diagnostics.windowCp / 20 - 1] += 1;
+    }
+    const double seconds = static_cast<double>(nowNs() - start) / 1e9;
+    std::printf("positions %zu depth %d\nwindows 20/40/60: %d %d %d\n", BenchPositions.size(),
+                limits.depthLimit, windows[0], windows[1], windows[2]);
+    std::printf("attempts %ld retries %ld retries per attempt %.3f\nnodes %llu\ntime %.2f s\n",
+                attempts, retries, attempts > 0 ? static_cast<double>(retries) / attempts : 0.0,
+                static_cast<unsigned long long>(nodes), seconds);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(selfplay::parseArguments(argc, argv, 1));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quillorn_window_check: %s\n", e.what());
+        return 1;
+    }
+}
