@@ -36,8 +36,9 @@ constexpr SquarePairTable buildBetween() {
     SquarePairTable table{};
     for (Square a = 0; a < 64; ++a) {
         for (const auto* directions : {&RookDirections, &BishopDirections}) {
+            const Bitboard rays = walkRays(a, 0, *directions);
             for (Square b = 0; b < 64; ++b) {
-                if (a == b || !(walkRays(a, 0, *directions) & squareBit(b))) continue;
+                if (a == b || !(rays & squareBit(b))) continue;
                 table[a][b] =
                     walkRays(a, squareBit(b), *directions) & walkRays(b, squareBit(a), *directions);
             }

@@ -15,3 +15,15 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLORN_SANITIZE=a
 cmake --build build-asan -j"$jobs"
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ASAN_OPTIONS=detect_leaks=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
+
+# Each libFuzzer harness for 20 seconds (clang, ASan and UBSan); tools/fuzz.sh
+# with a longer time fuzzes deeper.
+tools/fuzz.sh 20s
+
+# The end-to-end tests (tests/uci, tests/stress) under ThreadSanitizer, the
+# engine binary they start included, with a shorter stress run.
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLORN_SANITIZE=thread \
+  -DQUILLORN_BENCH=OFF
+cmake --build build-tsan -j"$jobs" --target quillorn_e2e_tests
+QUILLORN_STRESS_SEQUENCES=200 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+  build-tsan/tests/stress/quillorn_e2e_tests

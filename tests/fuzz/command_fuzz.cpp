@@ -1,0 +1,158 @@
+// Whole command lines through the real command loop and its handlers, with
+// searches cut to a few hundred nodes. The input is run in pieces that each
+// start at a go line, so that after every piece the harness can check what
+// the engine wrote: one legal bestmove per go, one readyok per isready, only
+// lines the engine is meant to write; and that the position is sound and is
+// changed only by a position command.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "chess/chess.h"
+#include "engine/engine.h"
+#include "engine/rules.h"
+#include "eval/weights.h"
+#include "search/tt.h"
+#include "tests/fuzz/board_invariants.h"
+#include "tests/fuzz/captured_output.h"
+#include "tests/fuzz/command_script.h"
+#include "uci/command_loop.h"
+#include "uci/commands.h"
+
+namespace {
+
+using quillorn::fuzz::require;
+
+constexpr int MaxSearches = 6;
+constexpr std::size_t TableEntries = 1 << 16;
+
+constexpr std::string_view KnownLines[] = {
+    "readyok",
+    "uciok",
+    "id name Quillorn",
+    "id author Quillorn contributors",
+    "option name Hash type spin default 16 min 1 max 512",
+    "option name Threads type spin default 1 min 1 max 1",
+};
+constexpr std::string_view KnownPrefixes[] = {
+    "bestmove ", "info depth ", "info string jepa ", "info string ERROR ", "perft ", "eval "};
+
+bool isKnownLine(std::string_view line) {
+    for (const auto known : KnownLines) {
+        if (line == known) return true;
+    }
+    for (const auto prefix : KnownPrefixes) {
+        if (line.starts_with(prefix)) return true;
+    }
+    return false;
+}
+
+quillorn::Engine& freshEngine() {
+    static const auto engine = [] {
+        quillorn::loadWeights();
+        return std::make_unique<quillorn::Engine>();
+    }();
+    engine->board = chess::Board();
+    if (engine->table.entries.size() != TableEntries) {
+        quillorn::resizeTable(engine->table, TableEntries);
+    }
+    quillorn::ucinewgameCommand(*engine);
+    return *engine;
+}
+
+void checkBestmove(std::string_view text, const chess::Board& searched) {
+    chess::MoveList list;
+    quillorn::generateLegalMoves(list, searched);
+    if (list.count == 0) {
+        require(text == "0000", "bestmove 0000 exactly when there is no legal move", &searched);
+        return;
+    }
+    const chess::Move move = chess::parseUciMove(searched, text);
+    require(move != chess::NoMove && quillorn::isLegal(searched, move), "bestmove is legal",
+            &searched);
+}
+
+// Runs one piece of the input through the loop and checks what it wrote.
+void runPiece(quillorn::Engine& engine, quillorn::fuzz::CapturedOutput& output,
+              const std::vector<std::string>& lines, bool startsWithGo) {
+    const chess::Board before = engine.board;
+    std::string script;
+    int readyRequests = 0;
+    int mayFail = 0;  // lines whose handler can report an error
+    bool setsPosition = false;
+    for (const auto& line : lines) {
+        const std::string word = quillorn::fuzz::commandWord(line);
+        readyRequests += word == "isready";
+        mayFail += word == "position" || word == "setoption";
+        setsPosition |= word == "position";
+        script += line + '\n';
+    }
+    // A last line that waits for the search, so that it ends by its limits
+    // rather than by the end of input.
+    script += '\n';
+
+    std::istringstream input(script);
+    quillorn::runCommandLoop(engine, input);
+
+    std::istringstream written(output.take());
+    std::string line;
+    int bestmoves = 0;
+    int readyAnswers = 0;
+    int errors = 0;
+    while (std::getline(written, line)) {
+        require(isKnownLine(line), "the engine writes only lines it is meant to");
+        readyAnswers += line == "readyok";
+        errors += line.starts_with("info string ERROR ");
+        if (line.starts_with("info depth ") || line.starts_with("info string jepa ")) {
+            require(startsWithGo, "search output only from a search");
+        }
+        if (line.starts_with("bestmove ")) {
+            ++bestmoves;
+            checkBestmove(std::string_view(line).substr(9), before);
+        }
+    }
+    require(bestmoves == (startsWithGo ? 1 : 0), "exactly one bestmove per go");
+    require(readyAnswers == readyRequests, "exactly one readyok per isready");
+    require(errors <= mayFail, "errors come only from position and setoption");
+
+    quillorn::fuzz::requireSoundPosition(engine.board);
+    quillorn::fuzz::requireConsistentHistory(engine.board);
+    if (!setsPosition) {
+        require(quillorn::fuzz::sameBoard(engine.board, before),
+                "only a position command changes the position", &before);
+    }
+    require(!engine.table.entries.empty(), "the table keeps at least one entry");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static quillorn::fuzz::CapturedOutput output;
+    quillorn::Engine& engine = freshEngine();
+    output.take();
+
+    const auto lines =
+        quillorn::fuzz::commandLines(std::string_view(reinterpret_cast<const char*>(data), size));
+    std::vector<std::string> piece;
+    bool pieceStartsWithGo = false;
+    int searches = 0;
+    for (const auto& line : lines) {
+        if (quillorn::fuzz::commandWord(line) == "go") {
+            if (++searches > MaxSearches) continue;
+            if (!piece.empty() || pieceStartsWithGo) {
+                runPiece(engine, output, piece, pieceStartsWithGo);
+            }
+            // Tamed with the side to move of the position it will search.
+            piece = {quillorn::fuzz::tameCommand(line, engine.board.sideToMove)};
+            pieceStartsWithGo = true;
+        } else {
+            piece.push_back(quillorn::fuzz::tameCommand(line, engine.board.sideToMove));
+        }
+    }
+    if (!piece.empty()) runPiece(engine, output, piece, pieceStartsWithGo);
+    return 0;
+}
