@@ -24,10 +24,7 @@ int main(int argc, char** argv) {
     std::uint64_t totalNodes = 0;
     const std::uint64_t start = nowNs();
     for (const BenchPosition& position : BenchPositions) {
-        std::istringstream command(position.fen.empty()
-                                       ? "startpos moves " + std::string(position.moves)
-                                       : "fen " + std::string(position.fen) + " moves " +
-                                             std::string(position.moves));
+        std::istringstream command(positionArguments(position));
         positionCommand(*engine, command);
         ucinewgameCommand(*engine);
         SearchLimits limits;

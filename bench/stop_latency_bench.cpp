@@ -24,8 +24,7 @@ int main() {
     for (const int runMs : {5, 50, 300, 1500}) {
         for (std::size_t i = 0; i < BenchPositions.size(); i += 10) {
             const BenchPosition& p = BenchPositions[i];
-            std::istringstream command(p.fen.empty() ? "startpos moves " + std::string(p.moves)
-                                                     : "fen " + std::string(p.fen));
+            std::istringstream command(positionArguments(p));
             positionCommand(*engine, command);
             engine->stopFlag.exchange(false);
             std::uint64_t returnedNs = 0;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace quillorn {
@@ -11,6 +12,12 @@ struct BenchPosition {
     std::string_view fen;    // empty: the start position
     std::string_view moves;  // UCI moves played from it
 };
+
+// The arguments of a position command that sets it up.
+inline std::string positionArguments(const BenchPosition& p) {
+    const std::string moves = " moves " + std::string(p.moves);
+    return p.fen.empty() ? "startpos" + moves : "fen " + std::string(p.fen) + moves;
+}
 
 inline constexpr std::array<BenchPosition, 50> BenchPositions = {{
     {"", ""},

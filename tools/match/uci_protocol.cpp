@@ -17,17 +17,13 @@ using std::chrono::seconds;
 constexpr auto HandshakeTimeout = seconds(30);
 constexpr auto StopTimeout = seconds(2);
 
-bool startsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
 // Reads until a line starting with `token`; false on timeout or a closed pipe.
 bool waitFor(Player& player, std::string_view token, Clock::time_point deadline,
              std::string* idName = nullptr) {
     std::string line;
     while (player.process.readLine(line, deadline) == ReadStatus::Line) {
-        if (idName && startsWith(line, "id name ")) *idName = line.substr(8);
-        if (line == token || startsWith(line, std::string(token) + " ")) return true;
+        if (idName && line.starts_with("id name ")) *idName = line.substr(8);
+        if (line == token || line.starts_with(std::string(token) + " ")) return true;
     }
     return false;
 }
@@ -112,9 +108,9 @@ MoveReply uciRequestMove(Player& player, const MoveRequest& request) {
             return reply;
         }
         if (status == ReadStatus::Closed) return reply;
-        if (startsWith(line, "info ")) {
+        if (line.starts_with("info ")) {
             if (const auto score = uciInfoScore(line)) reply.scoreCp = score;
-        } else if (startsWith(line, "bestmove")) {
+        } else if (line.starts_with("bestmove")) {
             std::istringstream in(line);
             std::string word;
             in >> word >> reply.move;

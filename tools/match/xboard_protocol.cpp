@@ -18,10 +18,6 @@ using std::chrono::seconds;
 constexpr auto FeatureTimeout = seconds(5);
 constexpr auto StopTimeout = seconds(2);
 
-bool startsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
 // Answers one "feature a=1 b="x y"" line and notes what matters to us;
 // true once the engine says done=1.
 bool answerFeatures(Player& player, const std::string& line) {
@@ -104,7 +100,7 @@ bool xboardStart(Player& player) {
         // A version 1 engine sends no features at all; the wait simply ends.
         if (status == ReadStatus::Timeout) break;
         if (status == ReadStatus::Closed) return false;
-        if (startsWith(line, "feature ")) done = answerFeatures(player, line);
+        if (line.starts_with("feature ")) done = answerFeatures(player, line);
     }
     if (player.name.empty()) player.name = player.spec.name;
     if (player.name.empty()) player.name = player.spec.command;
@@ -154,13 +150,13 @@ MoveReply xboardRequestMove(Player& player, const MoveRequest& request) {
             return reply;
         }
         if (status == ReadStatus::Closed) return reply;
-        if (startsWith(line, "move ")) {
+        if (line.starts_with("move ")) {
             reply.move = line.substr(5);
             reply.status = MoveReply::Status::Move;
             ++player.movesKnown;
             return reply;
         }
-        if (line == "resign" || startsWith(line, "resign ")) {
+        if (line == "resign" || line.starts_with("resign ")) {
             reply.status = MoveReply::Status::Resigned;
             return reply;
         }
@@ -175,7 +171,7 @@ bool xboardRecover(Player& player) {
     const auto deadline = Clock::now() + StopTimeout;
     std::string line;
     while (player.process.readLine(line, deadline) == ReadStatus::Line) {
-        if (startsWith(line, "move ")) return true;
+        if (line.starts_with("move ")) return true;
     }
     return false;
 }

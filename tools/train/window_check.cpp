@@ -54,10 +54,7 @@ int run(const selfplay::Arguments& args) {
     std::array<int, 3> windows{};
     const std::uint64_t start = nowNs();
     for (const BenchPosition& position : BenchPositions) {
-        std::istringstream command(position.fen.empty()
-                                       ? "startpos moves " + std::string(position.moves)
-                                       : "fen " + std::string(position.fen) + " moves " +
-                                             std::string(position.moves));
+        std::istringstream command(positionArguments(position));
         positionCommand(*engine, command);
         ucinewgameCommand(*engine);
         engine->stopFlag.store(false);
