@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds and runs the whole test suite: the Release build, then the same
-# tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Builds and runs the whole test suite: the Release build, a short run of
+# each fuzzer, the end-to-end tests under ThreadSanitizer, and the whole suite
+# under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh --tests
@@ -9,12 +10,6 @@ jobs="$(nproc)"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
-
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLORN_SANITIZE=address,undefined \
-  -DQUILLORN_BENCH=OFF
-cmake --build build-asan -j"$jobs"
-UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ASAN_OPTIONS=detect_leaks=1 \
-  ctest --test-dir build-asan --output-on-failure -j"$jobs"
 
 # Each libFuzzer harness for 20 seconds (clang, ASan and UBSan); tools/fuzz.sh
 # with a longer time fuzzes deeper.
@@ -27,3 +22,10 @@ cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLORN_SANITIZE=t
 cmake --build build-tsan -j"$jobs" --target quillorn_e2e_tests
 QUILLORN_STRESS_SEQUENCES=200 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   build-tsan/tests/stress/quillorn_e2e_tests
+
+# Last, so that the run closes with the test runner's summary.
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLORN_SANITIZE=address,undefined \
+  -DQUILLORN_BENCH=OFF
+cmake --build build-asan -j"$jobs"
+UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ASAN_OPTIONS=detect_leaks=1 \
+  ctest --test-dir build-asan --output-on-failure -j"$jobs"
