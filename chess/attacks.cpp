@@ -32,33 +32,32 @@ constexpr std::array<Bitboard, 64> rayTable(const std::array<std::array<int, 2>,
     return table;
 }
 
-constexpr SquarePairTable buildBetween() {
+// Fills the entry of every pair of distinct squares that share a rank, file
+// or diagonal; `entry` gets both squares, the directions and a's rays.
+template <typename Entry>
+constexpr SquarePairTable alignedPairTable(Entry entry) {
     SquarePairTable table{};
     for (Square a = 0; a < 64; ++a) {
         for (const auto* directions : {&RookDirections, &BishopDirections}) {
             const Bitboard rays = walkRays(a, 0, *directions);
             for (Square b = 0; b < 64; ++b) {
-                if (a == b || !(rays & squareBit(b))) continue;
-                table[a][b] =
-                    walkRays(a, squareBit(b), *directions) & walkRays(b, squareBit(a), *directions);
+                if (a != b && (rays & squareBit(b))) table[a][b] = entry(a, b, *directions, rays);
             }
         }
     }
     return table;
 }
 
+constexpr SquarePairTable buildBetween() {
+    return alignedPairTable([](Square a, Square b, const auto& directions, Bitboard) {
+        return walkRays(a, squareBit(b), directions) & walkRays(b, squareBit(a), directions);
+    });
+}
+
 constexpr SquarePairTable buildLine() {
-    SquarePairTable table{};
-    for (Square a = 0; a < 64; ++a) {
-        for (const auto* directions : {&RookDirections, &BishopDirections}) {
-            const Bitboard rays = walkRays(a, 0, *directions);
-            for (Square b = 0; b < 64; ++b) {
-                if (a == b || !(rays & squareBit(b))) continue;
-                table[a][b] = ((rays & walkRays(b, 0, *directions)) | squareBit(a) | squareBit(b));
-            }
-        }
-    }
-    return table;
+    return alignedPairTable([](Square a, Square b, const auto& directions, Bitboard rays) {
+        return (rays & walkRays(b, 0, directions)) | squareBit(a) | squareBit(b);
+    });
 }
 
 // Relevant occupancy: the rays without their last square, since a piece on
