@@ -74,11 +74,14 @@ int networkScoreScalar(const Accumulator& slot, int colour) {
     return scoreFromDot(outputDotScalar(slot, colour));
 }
 
+int pieceSquareSum(const Accumulator& slot, const chess::Board& board) {
+    return std::popcount(board.occupied()) < EndgamePieceCount ? slot.pstEg : slot.pstMg;
+}
+
 int evaluate(const Engine& engine, int ply) {
     const Accumulator& slot = engine.accumulators[ply];
     const int side = engine.board.sideToMove;
-    const int pieces = std::popcount(engine.board.occupied());
-    const int pst = pieces < EndgamePieceCount ? slot.pstEg : slot.pstMg;
+    const int pst = pieceSquareSum(slot, engine.board);
     return (networkScore(slot, side) + (side == chess::Black ? -pst : pst)) / 2;
 }
 

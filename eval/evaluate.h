@@ -24,6 +24,8 @@ int networkScoreScalar(const Accumulator& slot, int colour);
 
 // Static evaluation of the slot for `ply` from the side to move's point of
 // view: the mean of the network score and the phase-selected piece-square sum.
+// The phase-selected piece-square sum of a slot, from white's point of view.
+int pieceSquareSum(const Accumulator& slot, const chess::Board& board);
 int evaluate(const Engine& engine, int ply);
 
 }  // namespace quillorn

@@ -1,7 +1,6 @@
 #include "latent/report.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <sstream>
 
@@ -56,8 +55,7 @@ BlendCp rootBlend(const Engine& engine) {
     const Accumulator& root = engine.accumulators[0];
     const int side = engine.board.sideToMove;
     const int sign = side == chess::White ? 1 : -1;
-    const bool endgame = std::popcount(engine.board.occupied()) < EndgamePieceCount;
-    return BlendCp{sign * networkScore(root, side), endgame ? root.pstEg : root.pstMg,
+    return BlendCp{sign * networkScore(root, side), pieceSquareSum(root, engine.board),
                    sign * evaluate(engine, 0)};
 }
 

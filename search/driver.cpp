@@ -16,10 +16,6 @@
 namespace quillorn {
 namespace {
 
-bool stopped(const Engine& engine) {
-    return engine.stopFlag.load(std::memory_order_relaxed);
-}
-
 // Root search with the aspiration window around the previous score, and one
 // full-window retry when the result falls outside it.
 int searchIteration(Engine& engine, int depth, int prevScore) {
@@ -32,7 +28,7 @@ int searchIteration(Engine& engine, int depth, int prevScore) {
     const int beta = prevScore + window;
     diag.attempts += 1;
     const int score = searchNode(engine, depth, alpha, beta, 0, true);
-    if (stopped(engine) || (score > alpha && score < beta)) return score;
+    if (searchStopped(engine) || (score > alpha && score < beta)) return score;
     diag.retries += 1;
     if (score <= alpha) {
         diag.failLow += 1;
@@ -104,7 +100,7 @@ SearchOutcome searchPosition(Engine& engine, const SearchLimits& limits, bool pr
     std::string pvText;
     for (int depth = 1; depth <= engine.limits.depthLimit; ++depth) {
         const int score = searchIteration(engine, depth, prevScore);
-        if (stopped(engine)) break;
+        if (searchStopped(engine)) break;
         const int timeFactor =
             timeFactorFor(engine, depth, score, prevScore, bestMove, stableCount);
         bestMove = static_cast<chess::Move>(engine.pvTable[0][0]);
@@ -124,7 +120,7 @@ SearchOutcome searchPosition(Engine& engine, const SearchLimits& limits, bool pr
         prevScore = score;
     }
 
-    if (print && stopped(engine)) {
+    if (print && searchStopped(engine)) {
         if (outcome.depth > 0) {
             printInfoLine(engine, outcome.depth, outcome.score, pvText);
         } else {

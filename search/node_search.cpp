@@ -29,10 +29,6 @@ bool outOfBudget(Engine& engine) {
     return false;
 }
 
-bool stopped(const Engine& engine) {
-    return engine.stopFlag.load(std::memory_order_relaxed);
-}
-
 // A third occurrence of the position within the reach of the halfmove clock.
 bool isRepetitionDraw(const chess::Board& board) {
     const int n = static_cast<int>(board.history.size());
@@ -46,10 +42,6 @@ bool isRepetitionDraw(const chess::Board& board) {
 bool hasNonPawnMaterial(const chess::Board& board) {
     const chess::Bitboard own = board.colours[board.sideToMove];
     return (own & ~(board.pieces[chess::Pawn] | board.pieces[chess::King])) != 0;
-}
-
-bool givesCheck(const chess::Board& board) {
-    return chess::isAttacked(board, board.kingSquare(board.sideToMove), board.sideToMove ^ 1);
 }
 
 void extendPv(Engine& engine, int ply, chess::Move move) {
@@ -126,7 +118,7 @@ int searchNode(Engine& engine, int depth, int alpha, int beta, int ply, bool all
             const int v =
                 -searchNode(engine, depth - depth / 5 - 3, -beta, -beta + 1, ply + 1, false);
             chess::unmakeNullMove(board);
-            if (stopped(engine)) return 0;
+            if (searchStopped(engine)) return 0;
             if (v >= beta) return beta;
         }
     }
@@ -142,7 +134,7 @@ int searchNode(Engine& engine, int depth, int alpha, int beta, int ply, bool all
         chess::makeMove(board, move);
 
         int reduction = 0;
-        if (k >= 4 && depth >= 3 && !inCheck && !tactical && !givesCheck(board)) {
+        if (k >= 4 && depth >= 3 && !inCheck && !tactical && !quillorn::inCheck(board)) {
             reduction = depth >= 6 && k >= 10 ? 2 : 1;
         }
         int v;
@@ -150,15 +142,15 @@ int searchNode(Engine& engine, int depth, int alpha, int beta, int ply, bool all
             v = -searchNode(engine, depth - 1, -beta, -alpha, ply + 1, true);
         } else {
             v = -searchNode(engine, depth - 1 - reduction, -alpha - 1, -alpha, ply + 1, true);
-            if (!stopped(engine) && v > alpha && reduction > 0) {
+            if (!searchStopped(engine) && v > alpha && reduction > 0) {
                 v = -searchNode(engine, depth - 1, -alpha - 1, -alpha, ply + 1, true);
             }
-            if (!stopped(engine) && v > alpha && v < beta) {
+            if (!searchStopped(engine) && v > alpha && v < beta) {
                 v = -searchNode(engine, depth - 1, -beta, -alpha, ply + 1, true);
             }
         }
         chess::unmakeMove(board, move);
-        if (stopped(engine)) return 0;
+        if (searchStopped(engine)) return 0;
 
         if (v > best) {
             best = v;

@@ -10,6 +10,10 @@ constexpr int MateScore = 30000;
 constexpr int MateThreshold = 29908;
 constexpr int MaxOrdinaryScore = MateThreshold - 1;
 
+inline bool searchStopped(const Engine& engine) {
+    return engine.stopFlag.load(std::memory_order_relaxed);
+}
+
 // Scores are from the side to move's point of view. Returns 0 whenever the
 // search is out of budget; callers test stopFlag after every child.
 int searchNode(Engine& engine, int depth, int alpha, int beta, int ply, bool allowNull);

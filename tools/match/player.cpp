@@ -19,6 +19,14 @@ MoveReply requestMove(Player& player, const MoveRequest& request) {
                                                  : xboardRequestMove(player, request);
 }
 
+bool readThinkingLine(Player& player, const MoveRequest& request, MoveReply& reply,
+                      std::string& line) {
+    const ReadStatus status = player.process.readLine(line, request.deadline);
+    reply.receivedAt = Clock::now();
+    if (status == ReadStatus::Timeout) reply.status = MoveReply::Status::Timeout;
+    return status == ReadStatus::Line;
+}
+
 bool recoverPlayer(Player& player) {
     const bool stopped =
         player.spec.protocol == Protocol::Uci ? uciRecover(player) : xboardRecover(player);

@@ -49,6 +49,10 @@ bool startPlayer(Player& player);
 // Resets the engine for a new game; false if it does not answer.
 bool beginGame(Player& player, const std::string& fen, const TimeControl& tc);
 MoveReply requestMove(Player& player, const MoveRequest& request);
+// The engine's next line while it thinks, with the time it came; false when
+// the reply is final instead (timed out, or the engine went away).
+bool readThinkingLine(Player& player, const MoveRequest& request, MoveReply& reply,
+                      std::string& line);
 // After a timeout: makes the engine stop and drops its late answer, or
 // restarts it when it stays silent. False if it cannot be brought back.
 bool recoverPlayer(Player& player);

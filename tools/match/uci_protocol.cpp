@@ -100,14 +100,7 @@ MoveReply uciRequestMove(Player& player, const MoveRequest& request) {
     reply.sentAt = Clock::now();
     if (!player.process.send(goCommand(request))) return reply;
     std::string line;
-    for (;;) {
-        const ReadStatus status = player.process.readLine(line, request.deadline);
-        reply.receivedAt = Clock::now();
-        if (status == ReadStatus::Timeout) {
-            reply.status = MoveReply::Status::Timeout;
-            return reply;
-        }
-        if (status == ReadStatus::Closed) return reply;
+    while (readThinkingLine(player, request, reply, line)) {
         if (line.starts_with("info ")) {
             if (const auto score = uciInfoScore(line)) reply.scoreCp = score;
         } else if (line.starts_with("bestmove")) {
@@ -118,6 +111,7 @@ MoveReply uciRequestMove(Player& player, const MoveRequest& request) {
             return reply;
         }
     }
+    return reply;
 }
 
 bool uciRecover(Player& player) {

@@ -142,14 +142,7 @@ MoveReply xboardRequestMove(Player& player, const MoveRequest& request) {
     reply.sentAt = Clock::now();
     if (!player.process.send("go")) return reply;
     std::string line;
-    for (;;) {
-        const ReadStatus status = player.process.readLine(line, request.deadline);
-        reply.receivedAt = Clock::now();
-        if (status == ReadStatus::Timeout) {
-            reply.status = MoveReply::Status::Timeout;
-            return reply;
-        }
-        if (status == ReadStatus::Closed) return reply;
+    while (readThinkingLine(player, request, reply, line)) {
         if (line.starts_with("move ")) {
             reply.move = line.substr(5);
             reply.status = MoveReply::Status::Move;
@@ -162,6 +155,7 @@ MoveReply xboardRequestMove(Player& player, const MoveRequest& request) {
         }
         if (const auto score = xboardThinkingScore(line)) reply.scoreCp = score;
     }
+    return reply;
 }
 
 bool xboardRecover(Player& player) {
