@@ -58,7 +58,7 @@ TEST(MatchStats, OneSidedAndUniformTalliesGetWilsonBounds) {
     };
     for (const Case& c : cases) {
         const auto e = match::estimateElo(c.tally);
-        const std::string name = match::summary({c.tally, {}, {"A", "B"}}, {}, false);
+        const std::string name = match::summary({c.tally, {}, {"A", "B"}}, {});
         EXPECT_TRUE(e.wilson) << name;
         for (const auto& [bound, expected] : {std::pair{e.lower, c.lower}, {e.upper, c.upper}}) {
             if (std::isnan(expected)) {
@@ -69,10 +69,10 @@ TEST(MatchStats, OneSidedAndUniformTalliesGetWilsonBounds) {
         }
     }
 
-    const std::string sweep = match::summary({{20, 0, 0}, {}, {"A", "B"}}, {}, false);
+    const std::string sweep = match::summary({{20, 0, 0}, {}, {"A", "B"}}, {});
     EXPECT_NE(sweep.find("Elo: no losses: at least +286.6 (95% lower bound"), std::string::npos)
         << sweep;
-    const std::string whitewash = match::summary({{0, 0, 20}, {}, {"A", "B"}}, {}, false);
+    const std::string whitewash = match::summary({{0, 0, 20}, {}, {"A", "B"}}, {});
     EXPECT_NE(whitewash.find("Elo: no wins: at most -286.6 (95% upper bound"), std::string::npos)
         << whitewash;
 }
@@ -106,6 +106,27 @@ TEST(MatchStats, LlrMatchesTheTrinomialRatio) {
         EXPECT_NEAR(r.llr, c.exactLlr, 1e-4) << c.tally.wins;
         EXPECT_EQ(r.verdict, c.verdict) << c.tally.wins;
     }
+}
+
+// A game still being played when the test stops the match counts in the
+// totals; the verdict printed is the one that stopped it, even where that
+// last game takes the LLR back inside the bounds (356 games of a real gate).
+TEST(MatchStats, SummaryKeepsTheVerdictThatStoppedTheMatch) {
+    const match::SprtConfig gate{0.0, 15.0, 0.05, 0.05};
+    const auto atStop = match::evaluateSprt(Tally{165, 85, 105}, gate);
+    ASSERT_EQ(atStop.verdict, SprtVerdict::AcceptH1);
+    const Tally final{165, 85, 106};
+    ASSERT_EQ(match::evaluateSprt(final, gate).verdict, SprtVerdict::Continue);
+
+    const std::string text =
+        match::summary({final, {}, {"A", "B"}}, gate, {SprtVerdict::AcceptH1, 355, atStop.llr});
+    EXPECT_NE(text.find("356 games (stopped by SPRT)"), std::string::npos) << text;
+    EXPECT_NE(text.find("H1 accepted after 355 games (LLR 2.98)"), std::string::npos) << text;
+    EXPECT_EQ(text.find("continue"), std::string::npos) << text;
+
+    const std::string open = match::summary({final, {}, {"A", "B"}}, gate);
+    EXPECT_NE(open.find("] continue"), std::string::npos) << open;
+    EXPECT_EQ(open.find("stopped"), std::string::npos) << open;
 }
 
 TEST(MatchStats, LlrIsZeroHalfwayBetweenTheHypotheses) {

@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
                 : match::loadOpenings(config.openingsFile);
         const match::MatchOutcome result = match::runMatch(config, openings, std::cout);
         if (result.failed) return 1;
-        std::cout << "\n" << match::summary(result.totals, config.sprt, result.stoppedBySprt);
+        std::cout << "\n" << match::summary(result.totals, config.sprt, result.sprtStop);
         return 0;
     } catch (const std::exception& e) {
         std::cerr << "quillorn_match: " << e.what() << "\n(see --help)\n";

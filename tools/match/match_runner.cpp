@@ -62,8 +62,10 @@ void record(SharedState& s, int game, const GameRecord& rec, bool engine1White) 
     const SprtConfig* sprt = s.config.sprtStops ? &s.config.sprt : nullptr;
     s.out << progressLine(game + 1, s.finished, s.config.games, rec, totals, sprt) << std::endl;
     if (s.pgn.is_open()) s.pgn << formatPgn(rec, game + 1, s.date) << std::flush;
-    if (sprt && evaluateSprt(totals.tally, *sprt).verdict != SprtVerdict::Continue) {
-        s.outcome.stoppedBySprt = true;
+    if (!sprt || s.outcome.sprtStop.verdict != SprtVerdict::Continue) return;
+    const SprtResult test = evaluateSprt(totals.tally, *sprt);
+    if (test.verdict != SprtVerdict::Continue) {
+        s.outcome.sprtStop = {test.verdict, totals.tally.games(), test.llr};
         s.stop = true;
     }
 }

@@ -13,7 +13,7 @@ namespace match {
 
 struct MatchOutcome {
     MatchTotals totals;
-    bool stoppedBySprt = false;
+    SprtStop sprtStop;
     bool failed = false;  // an engine could not be started
 };
 

@@ -86,14 +86,15 @@ std::string progressLine(int gameNumber, int finished, int games, const GameReco
     return out.str();
 }
 
-std::string summary(const MatchTotals& totals, const SprtConfig& sprt, bool stoppedBySprt) {
+std::string summary(const MatchTotals& totals, const SprtConfig& sprt, const SprtStop& stop) {
     const Tally& t = totals.tally;
     const EloEstimate elo = estimateElo(t);
     const SprtResult test = evaluateSprt(t, sprt);
     const double games = static_cast<double>(t.games());
+    const bool stopped = stop.verdict != SprtVerdict::Continue;
     std::ostringstream out;
     out << "Match " << totals.names[0] << " vs " << totals.names[1] << ": " << t.games() << " games"
-        << (stoppedBySprt ? " (stopped by SPRT)" : "") << "\n"
+        << (stopped ? " (stopped by SPRT)" : "") << "\n"
         << "W-D-L: " << wdl(t) << " (from " << totals.names[0] << "'s point of view)\n"
         << "Score: " << percent(scoreOf(t)) << "\n"
         << "Elo: " << eloText(elo) << "\n"
@@ -103,7 +104,11 @@ std::string summary(const MatchTotals& totals, const SprtConfig& sprt, bool stop
         << "SPRT (elo0 " << fixed(sprt.elo0, 1) << ", elo1 " << fixed(sprt.elo1, 1) << ", alpha "
         << fixed(sprt.alpha, 3) << ", beta " << fixed(sprt.beta, 3) << "): LLR "
         << fixed(test.llr, 2) << " [" << fixed(test.lowerBound, 2) << ", "
-        << fixed(test.upperBound, 2) << "] " << verdictText(test.verdict) << "\n";
+        << fixed(test.upperBound, 2) << "] " << verdictText(stopped ? stop.verdict : test.verdict);
+    if (stopped && stop.games != t.games()) {
+        out << " after " << stop.games << " games (LLR " << fixed(stop.llr, 2) << ")";
+    }
+    out << "\n";
     return out.str();
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "tools/match/game.h"
@@ -23,6 +24,16 @@ double engine1Points(const GameRecord& game, bool engine1White);
 std::string progressLine(int gameNumber, int finished, int games, const GameRecord& game,
                          const MatchTotals& totals, const SprtConfig* sprt);
 
-std::string summary(const MatchTotals& totals, const SprtConfig& sprt, bool stoppedBySprt);
+// Where the SPRT stopped the match: games that were still being played then
+// finish and count in the totals, so the verdict is the one reached at the
+// stop, not a fresh reading of the final totals (which may fall back inside
+// the bounds).
+struct SprtStop {
+    SprtVerdict verdict = SprtVerdict::Continue;  // Continue: the test did not stop the match
+    std::int64_t games = 0;                       // games counted when it stopped
+    double llr = 0.0;
+};
+
+std::string summary(const MatchTotals& totals, const SprtConfig& sprt, const SprtStop& stop = {});
 
 }  // namespace match
