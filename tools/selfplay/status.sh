@@ -11,8 +11,11 @@ shopt -s nullglob
 done_files=("$dir"/shard-*.bin)
 part_files=("$dir"/shard-*.bin.part)
 bytes=0 done_bytes=0
-for f in "${done_files[@]}"; do done_bytes=$((done_bytes + $(stat -c %s "$f"))); done
-for f in "${part_files[@]}"; do bytes=$((bytes + $(stat -c %s "$f"))); done
+# A shard that finishes while we look renames its .part file away: count a
+# vanished file as empty rather than failing.
+size() { stat -c %s "$1" 2>/dev/null || echo 0; }
+for f in "${done_files[@]}"; do done_bytes=$((done_bytes + $(size "$f"))); done
+for f in "${part_files[@]}"; do bytes=$((bytes + $(size "$f"))); done
 records=$(((bytes + done_bytes) / 32))
 line="$(date -u +%H:%M) shards ${#done_files[@]}/$SHARDS finished, ${#part_files[@]} in progress; records $records"
 # Workers of the generation running here (generate.pid: pid and workers),
