@@ -256,24 +256,32 @@ TEST_F(Trainer, ShippedConceptReadoutsTrackTheirTargets) {
     for (int c = 1; c < ConceptCount; ++c) EXPECT_GT(tracking.correlation[c], 0.4) << c;
 }
 
-// Positions whose cheapest window follows one latent unit: the window
-// trainer must find it, through the engine's own forecast and window rule,
-// and leave the block within the tensors' ranges.
+// Positions whose cheapest window follows one latent unit. With `busy`, the
+// other units look like a trained net's: each reaches 1 on a few positions
+// and three never rest near 0, so the trainer must move units that are near
+// 0 on most positions rather than those with the lowest peak.
+std::vector<train::WindowSample> windowSamples(std::mt19937_64& rng, int n, bool busy) {
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    std::vector<train::WindowSample> out(n);
+    for (train::WindowSample& s : out) {
+        for (float& v : s.x.v) v = busy && unit(rng) < 0.02f ? 1.0f : 0.0f;
+        if (busy) {
+            for (int i = 300; i < 303; ++i) s.x.v[i] = 0.5f + 0.4f * unit(rng);
+        }
+        for (int i = 140; i < 160; ++i) s.x.v[i] = unit(rng);
+        const double noise = 0.95 + 0.1 * unit(rng);
+        s.nodes = s.x.v[150] > 0.5f ? std::array<double, 3>{130, 110, 100}
+                                    : std::array<double, 3>{100, 115, 125};
+        for (double& c : s.nodes) c *= noise;
+    }
+    return out;
+}
+
+// The trainer must find the unit through the engine's own forecast and
+// window rule, and leave the block within the tensors' ranges.
 TEST_F(Trainer, WindowTrainerPicksTheCheapestWindowFromTheLatent) {
     std::mt19937_64 rng(3);
-    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-    const auto samples = [&](int n) {
-        std::vector<train::WindowSample> out(n);
-        for (train::WindowSample& s : out) {
-            s.x.v.fill(0.0f);
-            for (int i = 140; i < 160; ++i) s.x.v[i] = unit(rng);
-            const double noise = 0.95 + 0.1 * unit(rng);
-            s.nodes = s.x.v[150] > 0.5f ? std::array<double, 3>{130, 110, 100}
-                                        : std::array<double, 3>{100, 115, 125};
-            for (double& n : s.nodes) n *= noise;
-        }
-        return out;
-    };
+    const auto samples = [&](int n) { return windowSamples(rng, n, false); };
     const auto trainSet = samples(400);
     const auto validation = samples(200);
     train::WindowTrainSettings settings;
@@ -292,6 +300,19 @@ TEST_F(Trainer, WindowTrainerPicksTheCheapestWindowFromTheLatent) {
         ASSERT_GE(block[i], r.lo) << i;
         ASSERT_LE(block[i], r.hi) << i;
     }
+}
+
+TEST_F(Trainer, WindowTrainerLearnsWhenEveryUnitFiresSomewhere) {
+    std::mt19937_64 rng(3);
+    const auto trainSet = windowSamples(rng, 400, true);
+    const auto validation = windowSamples(rng, 200, true);
+    train::WindowTrainSettings settings;
+    settings.steps = 800;
+    train::trainWindowPredictor(trainSet, validation, settings, [](int, auto&, auto&) {});
+    const train::WindowScore score = train::scoreWindows(validation);
+    EXPECT_LT(score.nodes / score.bestFixed, 0.99);
+    EXPECT_GT(score.share[0], 0.1);
+    EXPECT_GT(score.share[2], 0.1);
 }
 
 }  // namespace

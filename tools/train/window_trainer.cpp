@@ -61,18 +61,22 @@ int hiddenOf(int slot) {
     return slot < Units40 ? 0 : 1;
 }
 
-// Latent units that stay at 0 (or nearest to it) on the training positions:
-// moving them shows in the drift without depending on the position.
+// Latent units that stay nearest to 0 on the training positions (least mean
+// square): moving them shows in the drift without depending on the
+// position. The mean, not the peak: every unit of a trained net reaches
+// large values on some position, and ranking by the peak picked units that
+// sit at a third of their range on average, whose clip then decided the
+// windows instead of the weights.
 ActiveUnits chooseOutputs(const std::vector<WindowSample>& samples) {
-    std::vector<std::pair<double, int>> peak(LatentSize);
-    for (int i = 0; i < LatentSize; ++i) peak[i] = {0.0, i};
+    std::vector<std::pair<double, int>> spread(LatentSize);
+    for (int i = 0; i < LatentSize; ++i) spread[i] = {0.0, i};
     for (const WindowSample& s : samples) {
         for (int i = 0; i < LatentSize; ++i)
-            peak[i].first = std::max<double>(peak[i].first, s.x.v[i]);
+            spread[i].first += static_cast<double>(s.x.v[i]) * s.x.v[i];
     }
-    std::sort(peak.begin(), peak.end());
+    std::sort(spread.begin(), spread.end());
     ActiveUnits units;
-    for (std::size_t k = 0; k < units.outputs.size(); ++k) units.outputs[k] = peak[k].second;
+    for (std::size_t k = 0; k < units.outputs.size(); ++k) units.outputs[k] = spread[k].second;
     return units;
 }
 
