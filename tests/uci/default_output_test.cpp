@@ -5,9 +5,9 @@
 // include what the earlier searches left in the table.
 //
 // When a change is meant to alter the search (a new net, a pruning rule), it
-// quotes the new bench node total; regenerate these lines by sending the
-// position and go lines below, in order, to the new binary, and mask nps and
-// time the same way.
+// quotes the new bench node total and regenerates these lines from the new
+// binary: tools/dev/pin_default_output.py build/uci/quillorn <this file>
+// sends the position and go lines below in order and masks nps and time.
 #include <gtest/gtest.h>
 
 #include <regex>
