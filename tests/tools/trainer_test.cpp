@@ -281,9 +281,8 @@ std::vector<train::WindowSample> windowSamples(std::mt19937_64& rng, int n, bool
 // window rule, and leave the block within the tensors' ranges.
 TEST_F(Trainer, WindowTrainerPicksTheCheapestWindowFromTheLatent) {
     std::mt19937_64 rng(3);
-    const auto samples = [&](int n) { return windowSamples(rng, n, false); };
-    const auto trainSet = samples(400);
-    const auto validation = samples(200);
+    const auto trainSet = windowSamples(rng, 400, false);
+    const auto validation = windowSamples(rng, 200, false);
     train::WindowTrainSettings settings;
     settings.steps = 800;
     const std::vector<float> block =

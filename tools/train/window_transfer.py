@@ -42,10 +42,14 @@ def total(counts, choice):
     return sum(counts[i][choice(i)] for i in counts)
 
 
+def cheapest(counts, i):
+    return min(WINDOWS, key=counts[i].get)
+
+
 def describe(name, counts):
     fixed = {w: total(counts, lambda i, w=w: w) for w in WINDOWS}
     best = min(fixed.values())
-    oracle = total(counts, lambda i: min(WINDOWS, key=counts[i].get))
+    oracle = total(counts, lambda i: cheapest(counts, i))
     ratios = " / ".join(f"{fixed[w] / best:.4f}" for w in WINDOWS)
     print(f"{name}: {len(counts)} positions; fixed 20/40/60 x best {ratios} "
           f"(best {best:,}); cheapest per position {oracle / best:.4f}")
@@ -132,10 +136,10 @@ def main():
     best_a = describe("A", a)
     best_b = describe("B", b)
     for name, source, target, best in (("A -> B", a, b, best_b), ("B -> A", b, a, best_a)):
-        moved = total(target, lambda i: min(WINDOWS, key=source[i].get))
+        moved = total(target, lambda i: cheapest(source, i))
         print(f"{name}: each position with the window cheapest in the other set: "
               f"{moved / best:.4f} x the best fixed window")
-    agree = sum(min(WINDOWS, key=a[i].get) == min(WINDOWS, key=b[i].get) for i in a)
+    agree = sum(cheapest(a, i) == cheapest(b, i) for i in a)
     print(f"same cheapest window in both sets: {agree}/{len(a)} (chance about 1/3)")
     for lo, hi in ((20, 60), (20, 40), (40, 60)):
         xs = [math.log(a[i][lo] / a[i][hi]) for i in a]
