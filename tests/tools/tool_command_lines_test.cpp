@@ -74,6 +74,10 @@ const Case Cases[] = {
     {QUILLORN_TOOL_quillorn_window_check, "--positions /nonexistent/p.fen", 1,
      "cannot read /nonexistent/p.fen"},
     {QUILLORN_TOOL_quillorn_train, "window --help", 0, "--nodes PREFIX"},
+    {QUILLORN_TOOL_quillorn_train,
+     "signal --positions p.fen --nodes p --validation-positions v.fen --validation-nodes v "
+     "--model m.bin --lambda 1,-3",
+     2, "--lambda takes numbers above 0, not '-3'"},
 #ifdef QUILLORN_TOOL_search_bench
     {QUILLORN_TOOL_search_bench, "--help", 0, "usage: search_bench [depth]"},
     {QUILLORN_TOOL_search_bench, "0", 2, "depth must be between 1 and 64"},

@@ -17,6 +17,7 @@
 #include "tools/train/eval_trainer.h"
 #include "tools/train/network_check.h"
 #include "tools/train/predictor_trainer.h"
+#include "tools/train/window_signal.h"
 #include "tools/train/window_trainer.h"
 
 namespace {
@@ -312,6 +313,45 @@ TEST_F(Trainer, WindowTrainerLearnsWhenEveryUnitFiresSomewhere) {
     EXPECT_LT(score.nodes / score.bestFixed, 0.99);
     EXPECT_GT(score.share[0], 0.1);
     EXPECT_GT(score.share[2], 0.1);
+}
+
+// Latents of random units whose window-20 cost follows unit 150 (planted) or
+// nothing at all: the ridge fit must find the one and, on other positions,
+// see through the other however well it fits its own.
+std::vector<train::WindowSample> ratioSamples(std::mt19937_64& rng, int n, bool planted) {
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    std::normal_distribution<double> noise(0.0, planted ? 0.02 : 0.3);
+    std::vector<train::WindowSample> out(n);
+    for (train::WindowSample& s : out) {
+        for (float& v : s.x.v) v = unit(rng);
+        const double logRatio = (planted ? 0.3 * (s.x.v[150] - 0.5) : 0.0) + noise(rng);
+        s.nodes = {1000 * std::exp(logRatio), 1000, 1000};
+    }
+    return out;
+}
+
+double ridgeCorrelation(const std::vector<train::WindowSample>& fit,
+                        const std::vector<train::WindowSample>& score, double lambda) {
+    std::vector<LatentVector> x;
+    for (const auto& s : fit) x.push_back(s.x);
+    const train::RidgeModel model = train::fitRidge(x, train::logNodeRatios(fit, 20), lambda);
+    std::vector<double> forecast;
+    for (const auto& s : score) forecast.push_back(train::ridgeForecast(model, s.x));
+    return train::correlation(forecast, train::logNodeRatios(score, 20));
+}
+
+TEST(WindowSignal, RidgeFindsAPlantedRatioAndNoneInNoise) {
+    std::mt19937_64 rng(5);
+    const auto planted = ratioSamples(rng, 600, true);
+    const auto plantedOther = ratioSamples(rng, 300, true);
+    EXPECT_GT(ridgeCorrelation(planted, plantedOther, 0.01), 0.9);
+
+    const auto noise = ratioSamples(rng, 600, false);
+    const auto noiseOther = ratioSamples(rng, 300, false);
+    const double light = ridgeCorrelation(noise, noise, 0.01);
+    EXPECT_GT(light, 0.5);  // fits its own noise
+    EXPECT_LT(std::abs(ridgeCorrelation(noise, noiseOther, 0.01)), 0.2);
+    EXPECT_LT(ridgeCorrelation(noise, noise, 100.0), light - 0.1);  // the penalty holds it back
 }
 
 }  // namespace

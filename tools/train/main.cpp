@@ -1,8 +1,10 @@
 // The training pipeline's trainer: "eval" fits the evaluation network to
 // self-play records, "predictor" fits the latent predictor to a network's
 // latents, "window" fits the predictor to the aspiration window that costs
-// fewest nodes. The eval trainer writes --out after every epoch (and --out.epoch
+// fewest nodes, "signal" measures how much of the windows' costs a linear
+// function of the latent predicts. The eval trainer writes --out after every epoch (and --out.epoch
 // with the epoch number); run it again with --resume 1 to go on from there.
+#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -16,6 +18,7 @@
 #include "tools/train/eval_trainer.h"
 #include "tools/train/network_check.h"
 #include "tools/train/predictor_trainer.h"
+#include "tools/train/window_signal.h"
 #include "tools/train/window_trainer.h"
 
 namespace {
@@ -81,12 +84,29 @@ const cli::Usage WindowUsage{
      {"validation-nodes", "PREFIX[,...]", "node-count files of the validation positions"},
      {"seed", "S", "seed of the start (default 1)"}}};
 
+const cli::Usage SignalUsage{
+    "quillorn_train signal",
+    "Fits a ridge regression of each position's log node ratios (window 20 against\n"
+    "40, 60 against 40) on its latent and prints the correlation of forecast and\n"
+    "measured ratios on the training and on the validation positions, for each\n"
+    "penalty: how much a predictor linear in the latent can know of the cheapest\n"
+    "window. Node counts as for quillorn_train window.",
+    {},
+    {{"positions", "FILE[,...]", "FEN files to fit on, one position a line", true},
+     {"nodes", "PREFIX[,...]", "node-count files of each FEN file, by prefix", true},
+     {"validation-positions", "FILE[,...]", "FEN files to score on", true},
+     {"validation-nodes", "PREFIX[,...]", "node-count files of the validation positions", true},
+     {"model", "FILE", "evaluation block whose latents are read", true},
+     {"lambda", "X[,...]",
+      "penalties per position on the standardised weights (default 1,3,10,30)"}}};
+
 constexpr const char* TrainUsageText =
     "usage: quillorn_train eval|predictor|window [options]\n"
     "\n"
     "  eval        train the evaluation network on self-play data\n"
     "  predictor   train the latent predictor on an evaluation network's latents\n"
     "  window      train the latent predictor to pick the cheapest aspiration window\n"
+    "  signal      how much of the cheapest window a linear function of the latent knows\n"
     "\n"
     "quillorn_train COMMAND --help lists the options of a command.\n";
 
@@ -219,6 +239,29 @@ void printScore(const char* name, const WindowScore& s) {
         s.fixed[2] / s.bestFixed, 100 * s.share[0], 100 * s.share[1], 100 * s.share[2]);
 }
 
+// Each FEN file of a comma-separated list with the node counts of the
+// matching prefix; needs the model installed.
+std::vector<std::vector<WindowSample>> readWindowSets(const std::string& fenList,
+                                                      const std::string& prefixList) {
+    std::stringstream fens(fenList);
+    std::stringstream prefixes(prefixList);
+    std::vector<std::vector<WindowSample>> sets;
+    for (std::string fen, prefix;
+         std::getline(fens, fen, ',') && std::getline(prefixes, prefix, ',');) {
+        sets.push_back(
+            readWindowSamples(fen, {prefix + "-20.csv", prefix + "-40.csv", prefix + "-60.csv"}));
+    }
+    return sets;
+}
+
+std::vector<WindowSample> readWindowSet(const std::string& fenList, const std::string& prefixList) {
+    std::vector<WindowSample> all;
+    for (const auto& samples : readWindowSets(fenList, prefixList)) {
+        all.insert(all.end(), samples.begin(), samples.end());
+    }
+    return all;
+}
+
 int trainWindowCommand(const Arguments& args) {
     const std::string out = args.text("out", "");
     cli::prepareOutputFile(out);
@@ -237,30 +280,17 @@ int trainWindowCommand(const Arguments& args) {
 
     loadWeights();
     selfplay::installModel(selfplay::readBlock(args.text("model", ""), ModelFloats));
-    const auto readSets = [](const std::string& fenList, const std::string& prefixList) {
-        std::stringstream fens(fenList);
-        std::stringstream prefixes(prefixList);
-        std::vector<std::vector<WindowSample>> sets;
-        for (std::string fen, prefix;
-             std::getline(fens, fen, ',') && std::getline(prefixes, prefix, ',');) {
-            sets.push_back(readWindowSamples(
-                fen, {prefix + "-20.csv", prefix + "-40.csv", prefix + "-60.csv"}));
-        }
-        return sets;
-    };
     const bool separateValidation = args.has("validation-positions");
     std::vector<WindowSample> train;
     std::vector<WindowSample> validation;
-    for (const auto& samples : readSets(args.text("positions", ""), args.text("nodes", ""))) {
+    for (const auto& samples : readWindowSets(args.text("positions", ""), args.text("nodes", ""))) {
         for (std::size_t i = 0; i < samples.size(); ++i) {
             (!separateValidation && i / 50 % 5 == 4 ? validation : train).push_back(samples[i]);
         }
     }
     if (separateValidation) {
-        for (const auto& samples :
-             readSets(args.text("validation-positions", ""), args.text("validation-nodes", ""))) {
-            validation.insert(validation.end(), samples.begin(), samples.end());
-        }
+        validation =
+            readWindowSet(args.text("validation-positions", ""), args.text("validation-nodes", ""));
     }
     if (train.empty() || validation.empty()) {
         throw cli::UsageError("no training or no validation positions");
@@ -281,6 +311,57 @@ int trainWindowCommand(const Arguments& args) {
     return 0;
 }
 
+int windowSignalCommand(const Arguments& args) {
+    std::vector<double> lambdas;
+    std::stringstream list(args.text("lambda", "1,3,10,30"));
+    for (std::string item; std::getline(list, item, ',');) {
+        double lambda = 0;
+        const char* end = item.data() + item.size();
+        const auto [ptr, ec] = std::from_chars(item.data(), end, lambda);
+        if (item.empty() || ec != std::errc() || ptr != end || !(lambda > 0)) {
+            throw cli::UsageError("--lambda takes numbers above 0, not '" + item + "'");
+        }
+        lambdas.push_back(lambda);
+    }
+    loadWeights();
+    selfplay::installModel(selfplay::readBlock(args.text("model", ""), ModelFloats));
+    const std::vector<WindowSample> train =
+        readWindowSet(args.text("positions", ""), args.text("nodes", ""));
+    const std::vector<WindowSample> validation =
+        readWindowSet(args.text("validation-positions", ""), args.text("validation-nodes", ""));
+    if (train.empty() || validation.empty()) {
+        throw cli::UsageError("no training or no validation positions");
+    }
+    std::printf("training positions %zu, validation positions %zu\n", train.size(),
+                validation.size());
+    const auto latents = [](const std::vector<WindowSample>& samples) {
+        std::vector<LatentVector> x;
+        for (const WindowSample& s : samples) x.push_back(s.x);
+        return x;
+    };
+    const std::vector<LatentVector> trainX = latents(train);
+    const std::vector<LatentVector> validationX = latents(validation);
+    const auto forecasts = [](const RidgeModel& model, const std::vector<LatentVector>& x) {
+        std::vector<double> out;
+        for (const LatentVector& v : x) out.push_back(ridgeForecast(model, v));
+        return out;
+    };
+    for (const int window : {20, 60}) {
+        const std::vector<double> trainY = logNodeRatios(train, window);
+        const std::vector<double> validationY = logNodeRatios(validation, window);
+        for (const double lambda : lambdas) {
+            const RidgeModel model = fitRidge(trainX, trainY, lambda);
+            std::printf(
+                "log(nodes %d / nodes 40), lambda %g: correlation %.3f on training positions, "
+                "%.3f on validation positions\n",
+                window, lambda, correlation(forecasts(model, trainX), trainY),
+                correlation(forecasts(model, validationX), validationY));
+            std::fflush(stdout);
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -290,6 +371,9 @@ int main(int argc, char** argv) {
         return cli::runProgram(PredictorUsage, argc, argv, 2, trainPredictorCommand);
     }
     if (command == "window") return cli::runProgram(WindowUsage, argc, argv, 2, trainWindowCommand);
+    if (command == "signal") {
+        return cli::runProgram(SignalUsage, argc, argv, 2, windowSignalCommand);
+    }
     if (command == "--help" || command == "-h") {
         std::fputs(TrainUsageText, stdout);
         return 0;

@@ -1,0 +1,120 @@
+#include "tools/train/window_signal.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace quillorn::train {
+
+namespace {
+
+// Solves a x = b for a symmetric positive definite n x n matrix (row-major),
+// overwriting a with its Cholesky factor.
+std::vector<double> solveCholesky(std::vector<double>& a, std::vector<double> b, int n) {
+    for (int j = 0; j < n; ++j) {
+        double d = a[j * n + j];
+        for (int k = 0; k < j; ++k) d -= a[j * n + k] * a[j * n + k];
+        if (d <= 0) throw std::runtime_error("ridge system is not positive definite");
+        const double root = std::sqrt(d);
+        a[j * n + j] = root;
+        for (int i = j + 1; i < n; ++i) {
+            double s = a[i * n + j];
+            for (int k = 0; k < j; ++k) s -= a[i * n + k] * a[j * n + k];
+            a[i * n + j] = s / root;
+        }
+    }
+    for (int i = 0; i < n; ++i) {
+        for (int k = 0; k < i; ++k) b[i] -= a[i * n + k] * b[k];
+        b[i] /= a[i * n + i];
+    }
+    for (int i = n - 1; i >= 0; --i) {
+        for (int k = i + 1; k < n; ++k) b[i] -= a[k * n + i] * b[k];
+        b[i] /= a[i * n + i];
+    }
+    return b;
+}
+
+}  // namespace
+
+RidgeModel fitRidge(std::span<const LatentVector> x, std::span<const double> y, double lambda) {
+    if (x.empty() || x.size() != y.size()) throw std::invalid_argument("fitRidge: bad sizes");
+    const int n = LatentSize;
+    const double count = static_cast<double>(x.size());
+    RidgeModel model;
+    model.mean.assign(n, 0.0);
+    model.scale.assign(n, 0.0);
+    for (const LatentVector& v : x) {
+        for (int j = 0; j < n; ++j) model.mean[j] += v.v[j];
+    }
+    for (double& m : model.mean) m /= count;
+    for (const LatentVector& v : x) {
+        for (int j = 0; j < n; ++j)
+            model.scale[j] += (v.v[j] - model.mean[j]) * (v.v[j] - model.mean[j]);
+    }
+    for (double& s : model.scale) s = std::sqrt(s / count) + 1e-3;
+
+    double yMean = 0;
+    for (double t : y) yMean += t;
+    yMean /= count;
+
+    std::vector<double> gram(static_cast<std::size_t>(n) * n, 0.0);
+    std::vector<double> rhs(n, 0.0);
+    std::vector<double> z(n);
+    for (std::size_t s = 0; s < x.size(); ++s) {
+        for (int j = 0; j < n; ++j) z[j] = (x[s].v[j] - model.mean[j]) / model.scale[j];
+        const double t = y[s] - yMean;
+        for (int i = 0; i < n; ++i) {
+            rhs[i] += z[i] * t;
+            double* row = gram.data() + static_cast<std::size_t>(i) * n;
+            for (int j = 0; j <= i; ++j) row[j] += z[i] * z[j];
+        }
+    }
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j <= i; ++j) {
+            gram[i * n + j] /= count;
+            gram[j * n + i] = gram[i * n + j];
+        }
+        gram[i * n + i] += lambda;
+        rhs[i] /= count;
+    }
+    model.weights = solveCholesky(gram, rhs, n);
+    model.bias = yMean;
+    return model;
+}
+
+double ridgeForecast(const RidgeModel& model, const LatentVector& x) {
+    double s = model.bias;
+    for (int j = 0; j < LatentSize; ++j) {
+        s += model.weights[j] * (x.v[j] - model.mean[j]) / model.scale[j];
+    }
+    return s;
+}
+
+std::vector<double> logNodeRatios(std::span<const WindowSample> samples, int window) {
+    if (window != 20 && window != 60) throw std::invalid_argument("window must be 20 or 60");
+    const int column = window / 20 - 1;
+    std::vector<double> out;
+    out.reserve(samples.size());
+    for (const WindowSample& s : samples) out.push_back(std::log(s.nodes[column] / s.nodes[1]));
+    return out;
+}
+
+double correlation(std::span<const double> a, std::span<const double> b) {
+    if (a.size() != b.size() || a.empty()) return 0.0;
+    const double n = static_cast<double>(a.size());
+    double ma = 0, mb = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        ma += a[i];
+        mb += b[i];
+    }
+    ma /= n;
+    mb /= n;
+    double sab = 0, saa = 0, sbb = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        sab += (a[i] - ma) * (b[i] - mb);
+        saa += (a[i] - ma) * (a[i] - ma);
+        sbb += (b[i] - mb) * (b[i] - mb);
+    }
+    return saa > 0 && sbb > 0 ? sab / std::sqrt(saa * sbb) : 0.0;
+}
+
+}  // namespace quillorn::train

@@ -1,0 +1,37 @@
+// How much a position's latent says about which aspiration window is cheap.
+// A ridge regression of each position's log node ratios (window 20 against
+// 40, window 60 against 40) on its latent, fitted on one set of positions and
+// scored by the correlation of forecast and measured ratios on another. The
+// window predictor's hidden units are linear in the latent, so this bounds
+// what they can learn from the same labels far more cheaply and stably than
+// training them does.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "tools/train/window_trainer.h"
+
+namespace quillorn::train {
+
+struct RidgeModel {
+    std::vector<double> mean;   // of each latent unit on the fitted positions
+    std::vector<double> scale;  // its standard deviation (plus a little, for constant units)
+    std::vector<double> weights;
+    double bias = 0;
+};
+
+// Least squares on standardised latents with the penalty lambda * |w|^2 per
+// position (so lambda does not depend on how many positions there are),
+// solved exactly.
+RidgeModel fitRidge(std::span<const LatentVector> x, std::span<const double> y, double lambda);
+
+double ridgeForecast(const RidgeModel& model, const LatentVector& x);
+
+// log(nodes with `window` / nodes with 40) of each sample; window 20 or 60.
+std::vector<double> logNodeRatios(std::span<const WindowSample> samples, int window);
+
+// Pearson correlation; 0 when either side does not vary.
+double correlation(std::span<const double> a, std::span<const double> b);
+
+}  // namespace quillorn::train
