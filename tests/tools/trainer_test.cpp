@@ -330,14 +330,19 @@ std::vector<train::WindowSample> ratioSamples(std::mt19937_64& rng, int n, bool 
     return out;
 }
 
-double ridgeCorrelation(const std::vector<train::WindowSample>& fit,
-                        const std::vector<train::WindowSample>& score, double lambda) {
+std::vector<double> ridgeForecasts(const std::vector<train::WindowSample>& fit,
+                                   const std::vector<train::WindowSample>& score, double lambda) {
     std::vector<LatentVector> x;
     for (const auto& s : fit) x.push_back(s.x);
     const train::RidgeModel model = train::fitRidge(x, train::logNodeRatios(fit, 20), lambda);
     std::vector<double> forecast;
     for (const auto& s : score) forecast.push_back(train::ridgeForecast(model, s.x));
-    return train::correlation(forecast, train::logNodeRatios(score, 20));
+    return forecast;
+}
+
+double ridgeCorrelation(const std::vector<train::WindowSample>& fit,
+                        const std::vector<train::WindowSample>& score, double lambda) {
+    return train::correlation(ridgeForecasts(fit, score, lambda), train::logNodeRatios(score, 20));
 }
 
 TEST(WindowSignal, RidgeFindsAPlantedRatioAndNoneInNoise) {
@@ -345,6 +350,13 @@ TEST(WindowSignal, RidgeFindsAPlantedRatioAndNoneInNoise) {
     const auto planted = ratioSamples(rng, 600, true);
     const auto plantedOther = ratioSamples(rng, 300, true);
     EXPECT_GT(ridgeCorrelation(planted, plantedOther, 0.01), 0.9);
+    // Window 20 where its forecast ratio is below 0, on about half the
+    // positions: most of what the per-position cheapest window saves.
+    const std::vector<double> flat(plantedOther.size(), 0.0);
+    const train::WindowScore picked = train::scoreForecastWindows(
+        plantedOther, ridgeForecasts(planted, plantedOther, 0.01), flat);
+    EXPECT_LT(picked.nodes / picked.bestFixed, 0.97);
+    EXPECT_NEAR(picked.share[0], 0.5, 0.1);
 
     const auto noise = ratioSamples(rng, 600, false);
     const auto noiseOther = ratioSamples(rng, 300, false);

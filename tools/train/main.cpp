@@ -4,6 +4,7 @@
 // fewest nodes, "signal" measures how much of the windows' costs a linear
 // function of the latent predicts. The eval trainer writes --out after every epoch (and --out.epoch
 // with the epoch number); run it again with --resume 1 to go on from there.
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
@@ -88,9 +89,10 @@ const cli::Usage SignalUsage{
     "quillorn_train signal",
     "Fits a ridge regression of each position's log node ratios (window 20 against\n"
     "40, 60 against 40) on its latent and prints the correlation of forecast and\n"
-    "measured ratios on the training and on the validation positions, for each\n"
-    "penalty: how much a predictor linear in the latent can know of the cheapest\n"
-    "window. Node counts as for quillorn_train window.",
+    "measured ratios on the training and on the validation positions, and the nodes\n"
+    "of the validation positions when each gets the window of the lowest forecast,\n"
+    "for each penalty: how much a predictor linear in the latent can know of the\n"
+    "cheapest window. Node counts as for quillorn_train window.",
     {},
     {{"positions", "FILE[,...]", "FEN files to fit on, one position a line", true},
      {"nodes", "PREFIX[,...]", "node-count files of each FEN file, by prefix", true},
@@ -346,18 +348,22 @@ int windowSignalCommand(const Arguments& args) {
         for (const LatentVector& v : x) out.push_back(ridgeForecast(model, v));
         return out;
     };
-    for (const int window : {20, 60}) {
-        const std::vector<double> trainY = logNodeRatios(train, window);
-        const std::vector<double> validationY = logNodeRatios(validation, window);
-        for (const double lambda : lambdas) {
+    const std::array<int, 2> windows{20, 60};
+    for (const double lambda : lambdas) {
+        std::array<std::vector<double>, 2> validationForecast;
+        for (int k = 0; k < 2; ++k) {
+            const std::vector<double> trainY = logNodeRatios(train, windows[k]);
             const RidgeModel model = fitRidge(trainX, trainY, lambda);
+            validationForecast[k] = forecasts(model, validationX);
             std::printf(
                 "log(nodes %d / nodes 40), lambda %g: correlation %.3f on training positions, "
                 "%.3f on validation positions\n",
-                window, lambda, correlation(forecasts(model, trainX), trainY),
-                correlation(forecasts(model, validationX), validationY));
-            std::fflush(stdout);
+                windows[k], lambda, correlation(forecasts(model, trainX), trainY),
+                correlation(validationForecast[k], logNodeRatios(validation, windows[k])));
         }
+        printScore("  validation, the window of the lowest forecast",
+                   scoreForecastWindows(validation, validationForecast[0], validationForecast[1]));
+        std::fflush(stdout);
     }
     return 0;
 }

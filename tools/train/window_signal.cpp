@@ -1,5 +1,6 @@
 #include "tools/train/window_signal.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -96,6 +97,23 @@ std::vector<double> logNodeRatios(std::span<const WindowSample> samples, int win
     out.reserve(samples.size());
     for (const WindowSample& s : samples) out.push_back(std::log(s.nodes[column] / s.nodes[1]));
     return out;
+}
+
+WindowScore scoreForecastWindows(std::span<const WindowSample> samples,
+                                 std::span<const double> forecast20,
+                                 std::span<const double> forecast60) {
+    WindowScore score{};
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double f20 = forecast20[i];
+        const double f60 = forecast60[i];
+        const int w = f20 < 0 && f20 <= f60 ? 0 : f60 < 0 ? 2 : 1;
+        score.nodes += samples[i].nodes[w];
+        score.share[w] += 1;
+        for (int f = 0; f < 3; ++f) score.fixed[f] += samples[i].nodes[f];
+    }
+    score.bestFixed = *std::min_element(score.fixed.begin(), score.fixed.end());
+    for (double& share : score.share) share /= std::max<double>(samples.size(), 1);
+    return score;
 }
 
 double correlation(std::span<const double> a, std::span<const double> b) {

@@ -31,6 +31,12 @@ double ridgeForecast(const RidgeModel& model, const LatentVector& x);
 // log(nodes with `window` / nodes with 40) of each sample; window 20 or 60.
 std::vector<double> logNodeRatios(std::span<const WindowSample> samples, int window);
 
+// Nodes when each sample gets the window whose forecast log ratio against 40
+// is lowest (0 for 40 itself).
+WindowScore scoreForecastWindows(std::span<const WindowSample> samples,
+                                 std::span<const double> forecast20,
+                                 std::span<const double> forecast60);
+
 // Pearson correlation; 0 when either side does not vary.
 double correlation(std::span<const double> a, std::span<const double> b);
 
