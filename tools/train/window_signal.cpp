@@ -1,6 +1,5 @@
 #include "tools/train/window_signal.h"
 
-#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -102,18 +101,11 @@ std::vector<double> logNodeRatios(std::span<const WindowSample> samples, int win
 WindowScore scoreForecastWindows(std::span<const WindowSample> samples,
                                  std::span<const double> forecast20,
                                  std::span<const double> forecast60) {
-    WindowScore score{};
-    for (std::size_t i = 0; i < samples.size(); ++i) {
+    return scoreChoices(samples, [&](std::size_t i) {
         const double f20 = forecast20[i];
         const double f60 = forecast60[i];
-        const int w = f20 < 0 && f20 <= f60 ? 0 : f60 < 0 ? 2 : 1;
-        score.nodes += samples[i].nodes[w];
-        score.share[w] += 1;
-        for (int f = 0; f < 3; ++f) score.fixed[f] += samples[i].nodes[f];
-    }
-    score.bestFixed = *std::min_element(score.fixed.begin(), score.fixed.end());
-    for (double& share : score.share) share /= std::max<double>(samples.size(), 1);
-    return score;
+        return f20 < 0 && f20 <= f60 ? 0 : f60 < 0 ? 2 : 1;
+    });
 }
 
 double correlation(std::span<const double> a, std::span<const double> b) {

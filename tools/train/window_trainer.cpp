@@ -165,19 +165,26 @@ std::vector<WindowSample> readWindowSamples(const std::string& fenPath,
     return samples;
 }
 
-WindowScore scoreWindows(const std::vector<WindowSample>& samples) {
+WindowScore scoreChoices(std::span<const WindowSample> samples,
+                         const std::function<int(std::size_t)>& choose) {
     WindowScore score{};
-    LatentVector y;
-    for (const WindowSample& s : samples) {
-        predictLatent(s.x, y);
-        const int w = windowForDrift(latentDrift(s.x, y)) / 20 - 1;
-        score.nodes += s.nodes[w];
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const int w = choose(i);
+        score.nodes += samples[i].nodes[w];
         score.share[w] += 1;
-        for (int f = 0; f < 3; ++f) score.fixed[f] += s.nodes[f];
+        for (int f = 0; f < 3; ++f) score.fixed[f] += samples[i].nodes[f];
     }
     score.bestFixed = *std::min_element(score.fixed.begin(), score.fixed.end());
     for (double& share : score.share) share /= std::max<double>(samples.size(), 1);
     return score;
+}
+
+WindowScore scoreWindows(const std::vector<WindowSample>& samples) {
+    LatentVector y;
+    return scoreChoices(samples, [&](std::size_t i) {
+        predictLatent(samples[i].x, y);
+        return windowForDrift(latentDrift(samples[i].x, y)) / 20 - 1;
+    });
 }
 
 std::vector<float> trainWindowPredictor(

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,10 @@ struct WindowScore {
     std::array<double, 3> fixed;
     std::array<double, 3> share;  // positions given 20, 40, 60
 };
+
+// Totals when sample i gets the window choose(i): 0, 1, 2 for 20, 40, 60.
+WindowScore scoreChoices(std::span<const WindowSample> samples,
+                         const std::function<int(std::size_t)>& choose);
 
 // Windows by the engine's own forecast; needs the predictor installed.
 WindowScore scoreWindows(const std::vector<WindowSample>& samples);
