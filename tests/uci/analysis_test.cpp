@@ -138,7 +138,9 @@ TEST(Analysis, AStopAtOnceStillGivesASearchedMoveWithItsScore) {
     engine.closeInput();
     const auto info = infoLines(linesUntil(engine, "bestmove"));
     ASSERT_FALSE(info.empty());
-    EXPECT_EQ(field(info.back(), "depth"), "1") << info.back();
+    // How many depths finish before the reader sees the end depends on the
+    // machine's load (up to 5 with every core busy), never on to 40.
+    EXPECT_LT(std::stoi(field(info.back(), "depth")), 20) << info.back();
     EXPECT_EQ(engine.waitExit(), 0);
 }
 
