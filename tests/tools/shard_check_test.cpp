@@ -100,6 +100,22 @@ TEST_F(ShardFiles, AGameInTwoShardsIsADuplicate) {
     EXPECT_EQ(errorOf({a, b}), b.string() + ": offset 128: game 7 is also in " + a.string());
 }
 
+TEST_F(ShardFiles, GameIdsRepeatOnlyAcrossGenerationFolders) {
+    std::filesystem::create_directories(dir / "iter1");
+    std::filesystem::create_directories(dir / "iter2");
+    const auto first = write("iter1/shard-0000.bin", join({fakeGame(0, 3), fakeGame(1, 2)}));
+    const auto again = write("iter1/shard-0001.bin", fakeGame(1, 4));
+    const auto next = write("iter2/shard-0000.bin", join({fakeGame(0, 4), fakeGame(1, 2)}));
+    EXPECT_EQ(readCheckedRecords({first, next}).size(), 11u);
+    try {
+        readCheckedRecords({first, next, again});
+        ADD_FAILURE() << "a game twice in one generation was read";
+    } catch (const DataError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  again.string() + ": offset 0: game 1 is also in " + first.string());
+    }
+}
+
 TEST_F(ShardFiles, AShardHoldsExactlyItsRangeOfGames) {
     const auto rangeError = [](const std::filesystem::path& path) -> std::string {
         try {

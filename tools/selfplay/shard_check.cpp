@@ -141,7 +141,9 @@ void checkShardRange(const FileSummary& file, std::uint32_t shardGames) {
 }
 
 std::vector<PackedPosition> readCheckedRecords(const std::vector<std::filesystem::path>& paths) {
-    checkDataFiles(paths);
+    std::map<std::filesystem::path, std::vector<std::filesystem::path>> generations;
+    for (const auto& path : paths) generations[path.parent_path()].push_back(path);
+    for (const auto& [folder, files] : generations) checkDataFiles(files);
     std::vector<PackedPosition> all;
     for (const auto& path : paths) {
         const auto part = readRecords(path);

@@ -49,7 +49,9 @@ std::vector<FileSummary> checkDataFiles(const std::vector<std::filesystem::path>
 // games K * shardGames .. (K + 1) * shardGames - 1. Other names are not checked.
 void checkShardRange(const FileSummary& file, std::uint32_t shardGames);
 
-// Checks the files and reads all their records, file after file.
+// Checks the files and reads all their records, file after file. Game ids
+// must be unique among the files of one folder (a generation); generations
+// in different folders number their games from 0 alike.
 std::vector<PackedPosition> readCheckedRecords(const std::vector<std::filesystem::path>& paths);
 
 // Writes the games of checked files to `out`, ordered by game id, through a
