@@ -278,17 +278,30 @@ std::vector<train::WindowSample> windowSamples(std::mt19937_64& rng, int n, bool
     return out;
 }
 
+struct WindowRun {
+    std::vector<float> block;
+    train::WindowScore score;  // on the validation positions
+};
+
+WindowRun trainOnWindowSamples(bool busy) {
+    std::mt19937_64 rng(3);
+    const auto trainSet = windowSamples(rng, 400, busy);
+    const auto validation = windowSamples(rng, 200, busy);
+    train::WindowTrainSettings settings;
+    settings.steps = 800;
+    WindowRun run;
+    run.block =
+        train::trainWindowPredictor(trainSet, validation, settings, [](int, auto&, auto&) {});
+    run.score = train::scoreWindows(validation);
+    return run;
+}
+
 // The trainer must find the unit through the engine's own forecast and
 // window rule, and leave the block within the tensors' ranges.
 TEST_F(Trainer, WindowTrainerPicksTheCheapestWindowFromTheLatent) {
-    std::mt19937_64 rng(3);
-    const auto trainSet = windowSamples(rng, 400, false);
-    const auto validation = windowSamples(rng, 200, false);
-    train::WindowTrainSettings settings;
-    settings.steps = 800;
-    const std::vector<float> block =
-        train::trainWindowPredictor(trainSet, validation, settings, [](int, auto&, auto&) {});
-    const train::WindowScore score = train::scoreWindows(validation);
+    const WindowRun run = trainOnWindowSamples(false);
+    const std::vector<float>& block = run.block;
+    const train::WindowScore& score = run.score;
     EXPECT_LT(score.nodes / score.bestFixed, 0.95);
     EXPECT_GT(score.share[0], 0.3);
     EXPECT_GT(score.share[2], 0.3);
@@ -303,13 +316,7 @@ TEST_F(Trainer, WindowTrainerPicksTheCheapestWindowFromTheLatent) {
 }
 
 TEST_F(Trainer, WindowTrainerLearnsWhenEveryUnitFiresSomewhere) {
-    std::mt19937_64 rng(3);
-    const auto trainSet = windowSamples(rng, 400, true);
-    const auto validation = windowSamples(rng, 200, true);
-    train::WindowTrainSettings settings;
-    settings.steps = 800;
-    train::trainWindowPredictor(trainSet, validation, settings, [](int, auto&, auto&) {});
-    const train::WindowScore score = train::scoreWindows(validation);
+    const train::WindowScore score = trainOnWindowSamples(true).score;
     EXPECT_LT(score.nodes / score.bestFixed, 0.99);
     EXPECT_GT(score.share[0], 0.1);
     EXPECT_GT(score.share[2], 0.1);
@@ -334,7 +341,8 @@ std::vector<double> ridgeForecasts(const std::vector<train::WindowSample>& fit,
                                    const std::vector<train::WindowSample>& score, double lambda) {
     std::vector<LatentVector> x;
     for (const auto& s : fit) x.push_back(s.x);
-    const train::RidgeModel model = train::fitRidge(x, train::logNodeRatios(fit, 20), lambda);
+    const train::RidgeModel model =
+        train::fitRidge(train::prepareRidge(x), x, train::logNodeRatios(fit, 20), lambda);
     std::vector<double> forecast;
     for (const auto& s : score) forecast.push_back(train::ridgeForecast(model, s.x));
     return forecast;

@@ -348,18 +348,22 @@ int windowSignalCommand(const Arguments& args) {
         for (const LatentVector& v : x) out.push_back(ridgeForecast(model, v));
         return out;
     };
+    const RidgeInputs inputs = prepareRidge(trainX);
     const std::array<int, 2> windows{20, 60};
+    const std::array<std::vector<double>, 2> trainY{logNodeRatios(train, windows[0]),
+                                                    logNodeRatios(train, windows[1])};
+    const std::array<std::vector<double>, 2> validationY{logNodeRatios(validation, windows[0]),
+                                                         logNodeRatios(validation, windows[1])};
     for (const double lambda : lambdas) {
         std::array<std::vector<double>, 2> validationForecast;
         for (int k = 0; k < 2; ++k) {
-            const std::vector<double> trainY = logNodeRatios(train, windows[k]);
-            const RidgeModel model = fitRidge(trainX, trainY, lambda);
+            const RidgeModel model = fitRidge(inputs, trainX, trainY[k], lambda);
             validationForecast[k] = forecasts(model, validationX);
             std::printf(
                 "log(nodes %d / nodes 40), lambda %g: correlation %.3f on training positions, "
                 "%.3f on validation positions\n",
-                windows[k], lambda, correlation(forecasts(model, trainX), trainY),
-                correlation(validationForecast[k], logNodeRatios(validation, windows[k])));
+                windows[k], lambda, correlation(forecasts(model, trainX), trainY[k]),
+                correlation(validationForecast[k], validationY[k]));
         }
         printScore("  validation, the window of the lowest forecast",
                    scoreForecastWindows(validation, validationForecast[0], validationForecast[1]));

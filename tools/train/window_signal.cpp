@@ -35,48 +35,66 @@ std::vector<double> solveCholesky(std::vector<double>& a, std::vector<double> b,
 
 }  // namespace
 
-RidgeModel fitRidge(std::span<const LatentVector> x, std::span<const double> y, double lambda) {
-    if (x.empty() || x.size() != y.size()) throw std::invalid_argument("fitRidge: bad sizes");
+RidgeInputs prepareRidge(std::span<const LatentVector> x) {
+    if (x.empty()) throw std::invalid_argument("prepareRidge: no positions");
     const int n = LatentSize;
     const double count = static_cast<double>(x.size());
-    RidgeModel model;
-    model.mean.assign(n, 0.0);
-    model.scale.assign(n, 0.0);
+    RidgeInputs inputs;
+    inputs.count = x.size();
+    inputs.mean.assign(n, 0.0);
+    inputs.scale.assign(n, 0.0);
     for (const LatentVector& v : x) {
-        for (int j = 0; j < n; ++j) model.mean[j] += v.v[j];
+        for (int j = 0; j < n; ++j) inputs.mean[j] += v.v[j];
     }
-    for (double& m : model.mean) m /= count;
+    for (double& m : inputs.mean) m /= count;
     for (const LatentVector& v : x) {
         for (int j = 0; j < n; ++j)
-            model.scale[j] += (v.v[j] - model.mean[j]) * (v.v[j] - model.mean[j]);
+            inputs.scale[j] += (v.v[j] - inputs.mean[j]) * (v.v[j] - inputs.mean[j]);
     }
-    for (double& s : model.scale) s = std::sqrt(s / count) + 1e-3;
+    for (double& s : inputs.scale) s = std::sqrt(s / count) + 1e-3;
 
-    double yMean = 0;
-    for (double t : y) yMean += t;
-    yMean /= count;
-
-    std::vector<double> gram(static_cast<std::size_t>(n) * n, 0.0);
-    std::vector<double> rhs(n, 0.0);
+    inputs.gram.assign(static_cast<std::size_t>(n) * n, 0.0);
     std::vector<double> z(n);
-    for (std::size_t s = 0; s < x.size(); ++s) {
-        for (int j = 0; j < n; ++j) z[j] = (x[s].v[j] - model.mean[j]) / model.scale[j];
-        const double t = y[s] - yMean;
+    for (const LatentVector& v : x) {
+        for (int j = 0; j < n; ++j) z[j] = (v.v[j] - inputs.mean[j]) / inputs.scale[j];
         for (int i = 0; i < n; ++i) {
-            rhs[i] += z[i] * t;
-            double* row = gram.data() + static_cast<std::size_t>(i) * n;
+            double* row = inputs.gram.data() + static_cast<std::size_t>(i) * n;
             for (int j = 0; j <= i; ++j) row[j] += z[i] * z[j];
         }
     }
     for (int i = 0; i < n; ++i) {
         for (int j = 0; j <= i; ++j) {
-            gram[i * n + j] /= count;
-            gram[j * n + i] = gram[i * n + j];
+            inputs.gram[i * n + j] /= count;
+            inputs.gram[j * n + i] = inputs.gram[i * n + j];
         }
-        gram[i * n + i] += lambda;
-        rhs[i] /= count;
     }
-    model.weights = solveCholesky(gram, rhs, n);
+    return inputs;
+}
+
+RidgeModel fitRidge(const RidgeInputs& inputs, std::span<const LatentVector> x,
+                    std::span<const double> y, double lambda) {
+    if (x.size() != inputs.count || y.size() != inputs.count) {
+        throw std::invalid_argument("fitRidge: bad sizes");
+    }
+    const int n = LatentSize;
+    const double count = static_cast<double>(x.size());
+    RidgeModel model;
+    model.mean = inputs.mean;
+    model.scale = inputs.scale;
+
+    double yMean = 0;
+    for (double t : y) yMean += t;
+    yMean /= count;
+
+    std::vector<double> rhs(n, 0.0);
+    for (std::size_t s = 0; s < x.size(); ++s) {
+        const double t = y[s] - yMean;
+        for (int j = 0; j < n; ++j) rhs[j] += (x[s].v[j] - model.mean[j]) / model.scale[j] * t;
+    }
+    for (double& r : rhs) r /= count;
+    std::vector<double> system = inputs.gram;
+    for (int i = 0; i < n; ++i) system[i * n + i] += lambda;
+    model.weights = solveCholesky(system, rhs, n);
     model.bias = yMean;
     return model;
 }

@@ -7,6 +7,7 @@
 // training them does.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -21,10 +22,23 @@ struct RidgeModel {
     double bias = 0;
 };
 
+// What every fit to the same positions shares: the standardisation of the
+// latent units and the Gram matrix of the standardised latents (over the
+// number of positions).
+struct RidgeInputs {
+    std::vector<double> mean;
+    std::vector<double> scale;
+    std::vector<double> gram;  // LatentSize x LatentSize, row-major
+    std::size_t count = 0;
+};
+
+RidgeInputs prepareRidge(std::span<const LatentVector> x);
+
 // Least squares on standardised latents with the penalty lambda * |w|^2 per
 // position (so lambda does not depend on how many positions there are),
-// solved exactly.
-RidgeModel fitRidge(std::span<const LatentVector> x, std::span<const double> y, double lambda);
+// solved exactly; `inputs` are prepareRidge(x).
+RidgeModel fitRidge(const RidgeInputs& inputs, std::span<const LatentVector> x,
+                    std::span<const double> y, double lambda);
 
 double ridgeForecast(const RidgeModel& model, const LatentVector& x);
 
