@@ -19,8 +19,8 @@ void setThreadCount(Engine& engine, int count) {
     }
 }
 
-std::int32_t elapsedMs(const Engine& engine) {
-    return static_cast<std::int32_t>((nowNs() - engine.searchStartNs) / 1'000'000);
+std::int64_t elapsedMs(const Engine& engine) {
+    return wholeMsBetween(engine.searchStartNs, nowNs());
 }
 
 }  // namespace quillorn

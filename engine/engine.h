@@ -106,7 +106,12 @@ void setThreadCount(Engine& engine, int count);
 
 // Monotonic clock in nanoseconds.
 std::uint64_t nowNs();
+// Whole milliseconds from one clock reading to a later one (0 if it is not
+// later), in 64 bits: a week-long analysis passes 2^31 ms after 25 days.
+constexpr std::int64_t wholeMsBetween(std::uint64_t fromNs, std::uint64_t toNs) {
+    return toNs < fromNs ? 0 : static_cast<std::int64_t>((toNs - fromNs) / 1'000'000);
+}
 // Whole milliseconds since the search started.
-std::int32_t elapsedMs(const Engine& engine);
+std::int64_t elapsedMs(const Engine& engine);
 
 }  // namespace quillorn

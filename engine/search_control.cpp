@@ -70,11 +70,8 @@ void markEnding(Engine& engine) {
     engine.control.ending.store(true);
 }
 
-std::int32_t clockElapsedMs(const Engine& engine) {
-    const std::uint64_t start = engine.control.clockStartNs.load(std::memory_order_relaxed);
-    const std::uint64_t now = nowNs();
-    if (now < start) return 0;
-    return static_cast<std::int32_t>((now - start) / 1'000'000);
+std::int64_t clockElapsedMs(const Engine& engine) {
+    return wholeMsBetween(engine.control.clockStartNs.load(std::memory_order_relaxed), nowNs());
 }
 
 }  // namespace quillorn

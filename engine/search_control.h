@@ -42,6 +42,6 @@ void waitForRelease(Engine& engine);
 // after bestmove is answered after them, as when no search runs.
 void markEnding(Engine& engine);
 // Whole milliseconds on the clock of the time limits; 0 while pondering.
-std::int32_t clockElapsedMs(const Engine& engine);
+std::int64_t clockElapsedMs(const Engine& engine);
 
 }  // namespace quillorn

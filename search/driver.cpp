@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -52,27 +53,32 @@ void resetForSearch(Engine& engine, const SearchLimits& limits) {
     startSearchClock(engine, limits.ponder);
     ThreadState& thread = engine.mainThread;
     thread.board = engine.board;
-    thread.nodeLimit = limits.nodeLimit;
+    // Depth 1 always completes: the node limit applies from depth 2 on (and
+    // the time budget, see outOfBudget), so that bestmove is a searched move.
+    thread.nodeLimit = std::numeric_limits<std::uint64_t>::max();
+    engine.control.firstDepthDone.store(false);
     thread.counters = SearchCounters{};
     thread.rootMoves.count = 0;
     ageHistory(thread);
     if (engine.selectiveSearch) ageSelectiveTables(thread.selective);
 }
 
-// Whether the best score of a completed depth ends the search: any mate, or
-// with go mate N only a mate in at most N moves for the side to move.
-bool mateEndsSearch(int score, int mateMoves) {
-    if (mateMoves == 0) return std::abs(score) > MaxOrdinaryScore;
+// Whether the best score of a completed depth ends the search: a mate once
+// it is settled as the shortest, or with go mate N a mate in at most N moves
+// for the side to move.
+bool mateEndsSearch(int depth, int score, int mateMoves) {
+    if (mateMoves == 0) return std::abs(score) > MaxOrdinaryScore && mateIsSettled(depth, score);
     return score >= MateThreshold && (MateScore + 1 - score) / 2 <= mateMoves;
 }
 
-// The reference rule: stop at a mate (with go mate N, a mate in at most N
-// moves), or once the time factor's share of the budget is used.
-bool referenceNextDepth(const Engine& engine, int score, int timeFactor) {
+// The reference rule: stop at a mate (above), or once the time factor's share
+// of a clock's budget is used. A movetime budget is used to its end: the
+// budget test in the node search ends that search.
+bool referenceNextDepth(const Engine& engine, int depth, int score, int timeFactor) {
     const std::int64_t budget = engine.limits.timeBudgetMs;
-    return !mateEndsSearch(score, engine.limits.mateMoves) &&
-           (budget == 0 ||
-            static_cast<std::int64_t>(clockElapsedMs(engine)) * 100 < budget * timeFactor);
+    const bool movetime = engine.limits.clockMs == 0;
+    return !mateEndsSearch(depth, score, engine.limits.mateMoves) &&
+           (budget == 0 || movetime || clockElapsedMs(engine) * 100 < budget * timeFactor);
 }
 
 // The root moves the search may play: the searchmoves among the legal moves
@@ -154,6 +160,11 @@ SearchOutcome searchPosition(Engine& engine, const SearchLimits& limits, bool pr
             std::string text;
             if (!haveModel) text += "info string ERROR Model not loaded\n";
             if (!havePredictor) text += "info string ERROR Predictor not loaded\n";
+            // A GUI shows the game's end from the score: mated or stalemated.
+            if (haveModel && havePredictor) {
+                text += inCheck(engine.board) ? "info depth 0 score mate 0\n"
+                                              : "info depth 0 score cp 0\n";
+            }
             writeOutput(text + "bestmove 0000\n");
         }
         return {};
@@ -199,23 +210,19 @@ SearchOutcome searchPosition(Engine& engine, const SearchLimits& limits, bool pr
         if (searchStopped(engine)) break;
         depthLines.clear();
         depthLines.push_back(rootLine(thread, score));
-        if (!searchFurtherLines(thread, depth, allowed, lines, depthLines)) {
-            // A depth counts once all its lines are found, except that a
-            // search stopped within depth 1 still plays its best line found.
-            if (outcome.depth == 0) {
-                orderLines(depthLines);
-                adopt(depth, depthLines.front());
-            }
-            break;
-        }
+        // A depth counts once all its lines are found.
+        if (!searchFurtherLines(thread, depth, allowed, lines, depthLines)) break;
         orderLines(depthLines);
         const RootLine& best = depthLines.front();
+        // go infinite deepens until the stop, through any mate.
         const bool deeper =
-            selective ? selectiveNextDepth(engine, clock, depth, best.score, prevScore,
-                                           depth > 1 && best.first == bestMove)
-                      : referenceNextDepth(engine, best.score,
-                                           timeFactorFor(engine, depth, best.score, prevScore,
-                                                         best.first, bestMove, stableCount));
+            engine.limits.infinite ||
+            (selective
+                 ? selectiveNextDepth(engine, clock, depth, best.score, prevScore,
+                                      depth > 1 && best.first == bestMove, clockElapsedMs(engine))
+                 : referenceNextDepth(engine, depth, best.score,
+                                      timeFactorFor(engine, depth, best.score, prevScore,
+                                                    best.first, bestMove, stableCount)));
         adopt(depth, best);
         if (print) {
             for (std::size_t k = 0; k < depthLines.size(); ++k) {
@@ -223,7 +230,10 @@ SearchOutcome searchPosition(Engine& engine, const SearchLimits& limits, bool pr
                 printInfoLine(engine, depth, depthLines[k].score, depthLines[k].pv, rank);
             }
         }
-        if (depth == 1) markFirstDepthDone(engine);
+        if (depth == 1) {
+            markFirstDepthDone(engine);
+            thread.nodeLimit = engine.limits.nodeLimit;
+        }
 
         if (!deeper || thread.counters.nodes >= engine.limits.nodeLimit ||
             depth >= engine.limits.depthLimit) {
@@ -236,16 +246,8 @@ SearchOutcome searchPosition(Engine& engine, const SearchLimits& limits, bool pr
     const bool stopped = searchStopped(engine);
     stopHelpers(engine, helpers);
 
-    if (print && stopped) {
-        if (outcome.depth > 0) {
-            printInfoLine(engine, outcome.depth, outcome.score, pvText, firstLineRank);
-        } else {
-            printInfoLine(
-                engine, 0, 0,
-                std::string(" ").append(chess::moveToUci(bestMove, engine.board.chess960)),
-                firstLineRank);
-        }
-    }
+    if (print && stopped)
+        printInfoLine(engine, outcome.depth, outcome.score, pvText, firstLineRank);
     outcome.bestMove = bestMove;
     if (print) {
         markEnding(engine);

@@ -15,7 +15,7 @@ std::string formatInfoLine(const InfoFields& f, const std::string& pvText) {
     if (std::abs(f.score) >= MateThreshold) {
         const int moves = (MateScore + 1 - std::abs(f.score)) / 2;
         line += " score mate " + std::to_string(f.score > 0 ? moves : -moves);
-    } else if (f.depth > 0) {
+    } else {
         line += " score cp " + std::to_string(f.score);
     }
     const std::uint64_t divisor = f.elapsedMs >= 2 ? static_cast<std::uint64_t>(f.elapsedMs) : 1;

@@ -12,7 +12,7 @@ struct InfoFields {
     int selDepth;
     int score;
     std::uint64_t nodes;
-    std::int32_t elapsedMs;
+    std::int64_t elapsedMs;
     int hashfull;
     int multiPv = 0;  // the line's rank among the root moves; 0 prints no multipv field
 };

@@ -10,6 +10,14 @@ constexpr int MateScore = 30000;
 constexpr int MateThreshold = 29908;
 constexpr int MaxOrdinaryScore = MateThreshold - 1;
 
+// Whether a mate score found by a search of `depth` can be trusted to be the
+// shortest mate. Reductions and pruning can hide a shorter mate for several
+// plies beyond its length, so not before twice its length and a few plies.
+constexpr bool mateIsSettled(int depth, int score) {
+    const int matePlies = MateScore - (score < 0 ? -score : score);
+    return depth >= 2 * matePlies + 4;
+}
+
 inline bool searchStopped(const Engine& engine) {
     return engine.stopFlag.load(std::memory_order_relaxed);
 }

@@ -12,8 +12,9 @@ namespace quillorn {
 constexpr int TimeCheckInterval = 128;
 
 // Sets stopFlag and answers true once the stop flag, the thread's node limit
-// or (every 128 nodes) the time budget says the search must end. The time
-// check also publishes the thread's node count.
+// or (every 128 nodes) the time budget says the search must end; the budget
+// only once the first depth is done, so that there is a searched move to
+// play. The time check also publishes the thread's node count.
 inline bool outOfBudget(ThreadState& thread) {
     Engine& engine = thread.engine;
     SearchCounters& counters = thread.counters;
@@ -24,6 +25,7 @@ inline bool outOfBudget(ThreadState& thread) {
     if (counters.nodes % TimeCheckInterval == 0) {
         thread.nodesSeen.store(counters.nodes, std::memory_order_relaxed);
         if (engine.limits.timeBudgetMs != 0 &&
+            engine.control.firstDepthDone.load(std::memory_order_relaxed) &&
             clockElapsedMs(engine) >= engine.limits.timeBudgetMs) {
             engine.stopFlag.exchange(true);
             return true;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "engine/search_control.h"
 #include "search/node_search.h"
 #include "search/selective_search.h"
 
@@ -54,23 +53,20 @@ int selectiveIteration(ThreadState& thread, SearchDiagnostics& diag, int depth, 
 }
 
 bool selectiveNextDepth(const Engine& engine, SelectiveClock& clock, int depth, int score,
-                        int prevScore, bool bestMoveKept) {
+                        int prevScore, bool bestMoveKept, std::int64_t elapsedMs) {
     if (std::abs(score) > MaxOrdinaryScore) {
         const int matePlies = MateScore - std::abs(score);
         const int mateMoves = engine.limits.mateMoves;
         // go mate N asks for any mate within N moves.
         if (mateMoves > 0 && score > 0 && (matePlies + 1) / 2 <= mateMoves) return false;
-        // Deeper searches may still find a shorter mate: the pruning can hide
-        // one for several plies beyond its length, so go on to twice the
-        // mate's length (and a few plies) before trusting it.
-        if (mateMoves == 0 && depth >= 2 * matePlies + 4) return false;
+        // Deeper searches may still find a shorter mate.
+        if (mateMoves == 0 && mateIsSettled(depth, score)) return false;
     }
     clock.stableCount = bestMoveKept ? clock.stableCount + 1 : 0;
     if (clock.softMs == 0) return true;
     int factor = 120 - 15 * std::min(clock.stableCount, 4);
     if (score < prevScore - 25) factor += 25;
-    return static_cast<std::int64_t>(clockElapsedMs(engine)) * 100 <
-           static_cast<std::int64_t>(clock.softMs) * factor;
+    return elapsedMs * 100 < static_cast<std::int64_t>(clock.softMs) * factor;
 }
 
 }  // namespace quillorn

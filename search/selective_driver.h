@@ -22,8 +22,8 @@ SelectiveClock beginSelectiveSearch(Engine& engine);
 int selectiveIteration(ThreadState& thread, SearchDiagnostics& diag, int depth, int prevScore);
 // Whether the next depth starts, by the time used against the soft limit
 // scaled by how steady the best move and the score have been, and by whether
-// a mate found is the shortest one.
+// a mate found is the shortest one. elapsedMs is the time used so far.
 bool selectiveNextDepth(const Engine& engine, SelectiveClock& clock, int depth, int score,
-                        int prevScore, bool bestMoveKept);
+                        int prevScore, bool bestMoveKept, std::int64_t elapsedMs);
 
 }  // namespace quillorn

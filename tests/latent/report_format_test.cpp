@@ -58,8 +58,12 @@ TEST(InfoLine, FormatsScoresMatesAndSpeed) {
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {{0, 0, 0, 17, 0, 0},
-         "info depth 0 seldepth 0 nodes 17 nps 17000 time 0 hashfull 0 pv e2e4\n"},
+        {{1, 1, 0, 17, 0, 0},
+         "info depth 1 seldepth 1 score cp 0 nodes 17 nps 17000 time 0 hashfull 0 pv e2e4\n"},
+        // 40 days of analysis: beyond 32-bit milliseconds.
+        {{60, 80, 12, 6912000000000, 3456000000, 0},
+         "info depth 60 seldepth 80 score cp 12 nodes 6912000000000 nps 2000000 time 3456000000 "
+         "hashfull 0 pv e2e4\n"},
         {{3, 5, 29999, 100, 1, 4},
          "info depth 3 seldepth 5 score mate 1 nodes 100 nps 100000 time 1 hashfull 4 pv e2e4\n"},
         {{3, 5, 29997, 100, 4, 4},

@@ -1,5 +1,5 @@
-// Go-line parsing into search limits, Hash and Threads sizes, and the
-// transposition table's slots and score adjustment.
+// Go-line parsing into search limits, the search clock, Hash and Threads
+// sizes, and the transposition table's slots and score adjustment.
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -141,6 +141,16 @@ TEST(GoLimits, ReadsTheWordsThatShapeTheSearch) {
         }
         EXPECT_EQ(moves, c.searchMoves) << c.words;
     }
+}
+
+// 40 days of go infinite: past the 2^31 milliseconds (24.9 days) that a
+// 32-bit count holds.
+TEST(SearchClock, CountsMillisecondsBeyondThirtyTwoBits) {
+    constexpr std::uint64_t Start = 5'000'000'123;
+    constexpr std::uint64_t FortyDaysNs = 40ull * 24 * 3600 * 1'000'000'000;
+    EXPECT_EQ(wholeMsBetween(Start, Start + FortyDaysNs), 3'456'000'000);
+    EXPECT_EQ(wholeMsBetween(Start, Start + 1'999'999), 1);
+    EXPECT_EQ(wholeMsBetween(Start, Start - 1), 0);  // a clock start not yet reached
 }
 
 TEST(HashOption, ClampsToOneToFiveHundredTwelveMebibytes) {

@@ -42,29 +42,35 @@ TEST(SelectiveTime, SplitsAClockBudgetAndLeavesOthersWhole) {
 
 TEST(SelectiveTime, DeepensUntilTheSoftLimitOrASettledMate) {
     auto engine = std::make_unique<Engine>();
-    engine->control.clockStartNs.store(nowNs());
     SelectiveClock movetime;
-    EXPECT_TRUE(selectiveNextDepth(*engine, movetime, 30, 25, 25, true));
+    EXPECT_TRUE(selectiveNextDepth(*engine, movetime, 30, 25, 25, true, 0));
     // A mate in 3 (5 plies) is settled at twice its length plus four plies.
-    EXPECT_TRUE(selectiveNextDepth(*engine, movetime, 13, MateScore - 5, 0, true));
-    EXPECT_FALSE(selectiveNextDepth(*engine, movetime, 14, MateScore - 5, 0, true));
-    EXPECT_FALSE(selectiveNextDepth(*engine, movetime, 14, 5 - MateScore, 0, true));
+    EXPECT_TRUE(selectiveNextDepth(*engine, movetime, 13, MateScore - 5, 0, true, 0));
+    EXPECT_FALSE(selectiveNextDepth(*engine, movetime, 14, MateScore - 5, 0, true, 0));
+    EXPECT_FALSE(selectiveNextDepth(*engine, movetime, 14, 5 - MateScore, 0, true, 0));
     // go mate 3 takes the first mate in at most three moves.
     engine->limits.mateMoves = 3;
-    EXPECT_FALSE(selectiveNextDepth(*engine, movetime, 5, MateScore - 5, 0, true));
-    EXPECT_TRUE(selectiveNextDepth(*engine, movetime, 5, MateScore - 7, 0, true));
+    EXPECT_FALSE(selectiveNextDepth(*engine, movetime, 5, MateScore - 5, 0, true, 0));
+    EXPECT_TRUE(selectiveNextDepth(*engine, movetime, 5, MateScore - 7, 0, true, 0));
     engine->limits.mateMoves = 0;
 
-    SelectiveClock clock{1000, 0};
-    EXPECT_TRUE(selectiveNextDepth(*engine, clock, 5, 10, 10, true));
-    engine->control.clockStartNs.store(nowNs() - 700'000'000ull);  // 700 ms used
-    // Stable for a long time the search stops early; a falling score or a
-    // new best move buys more time.
-    clock.stableCount = 4;
-    EXPECT_FALSE(selectiveNextDepth(*engine, clock, 9, 10, 10, true));
-    clock.stableCount = 4;
-    EXPECT_TRUE(selectiveNextDepth(*engine, clock, 9, -40, 10, true));
-    EXPECT_TRUE(selectiveNextDepth(*engine, clock, 9, 10, 10, false));
+    // Against a soft limit of 1000 ms: stable for a long time the search stops
+    // at 60% of it; a falling score or a new best move buys more time.
+    struct TimeCase {
+        int stableBefore;
+        int score;
+        bool bestMoveKept;
+        std::int64_t lastDeeperMs;
+    };
+    for (const TimeCase& c : std::vector<TimeCase>{
+             {4, 10, true, 599}, {4, -40, true, 849}, {4, 10, false, 1199}, {0, 10, true, 1049}}) {
+        for (const std::int64_t elapsed : {c.lastDeeperMs, c.lastDeeperMs + 1}) {
+            SelectiveClock clock{1000, c.stableBefore};
+            EXPECT_EQ(selectiveNextDepth(*engine, clock, 9, c.score, 10, c.bestMoveKept, elapsed),
+                      elapsed == c.lastDeeperMs)
+                << c.stableBefore << " " << c.score << " " << elapsed;
+        }
+    }
 }
 
 }  // namespace

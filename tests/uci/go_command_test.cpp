@@ -96,37 +96,66 @@ TEST(GoCommand, BlendIsTheHalvedSumOfNetworkAndPieceSquareTerms) {
     }
 }
 
-TEST(GoCommand, RootWithoutLegalMovesAnswersOnlyBestmove0000) {
+TEST(GoCommand, RootWithoutLegalMovesGivesItsScoreAndBestmove0000) {
+    struct Case {
+        std::string fen;
+        std::string go;
+        std::string score;
+    };
+    const std::vector<Case> cases = {
+        {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "go depth 5", "info depth 0 score cp 0"},
+        {"k7/1Q6/1K6/8/8/8/8/8 b - - 0 1", "go depth 5", "info depth 0 score mate 0"},
+        {"k7/1Q6/1K6/8/8/8/8/8 b - - 0 1", "go nodes 1", "info depth 0 score mate 0"},
+        {"k7/1Q6/1K6/8/8/8/8/8 b - - 0 1", "go infinite", "info depth 0 score mate 0"},
+    };
     EngineProcess engine;
-    for (const std::string fen :
-         {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "k7/1Q6/1K6/8/8/8/8/8 b - - 0 1"}) {
-        engine.sendLine("position fen " + fen);
-        engine.sendLine("go depth 5");
-        EXPECT_EQ(engine.readLine(), "bestmove 0000") << fen;
+    for (const Case& c : cases) {
+        engine.sendLine("position fen " + c.fen);
+        engine.sendLine(c.go);
+        if (c.go == "go infinite") {
+            // Nothing before the stop, as for any infinite search.
+            EXPECT_EQ(ask(engine, ""), std::vector<std::string>{}) << c.go;
+            engine.sendLine("stop");
+        }
+        EXPECT_EQ(engine.readUntil("bestmove"),
+                  (std::vector<std::string>{c.score, "bestmove 0000"}))
+            << c.fen << " " << c.go;
     }
 }
 
-TEST(GoCommand, FindsAMateAndStopsDeepening) {
+// A mate ends a search once it is settled as the shortest (twice its length
+// and four plies), never under go infinite.
+TEST(GoCommand, AMateEndsTheSearchOnceItIsSettled) {
     EngineProcess engine;
     const std::string fen = "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1";
     const auto out = search(engine, "position fen " + fen, "go depth 20");
-    ASSERT_FALSE(out.infoLines.empty());
+    ASSERT_EQ(out.infoLines.size(), 6u);
     EXPECT_NE(out.infoLines.back().find("score mate 1 "), std::string::npos)
         << out.infoLines.back();
-    EXPECT_LT(out.infoLines.size(), 20u);
     EXPECT_EQ(out.bestmove, "d1d8");
+
+    engine.sendLine("go infinite");
+    std::vector<std::string> lines;
+    while (lines.size() < 12) {
+        const auto line = engine.readLine();
+        ASSERT_TRUE(line.has_value());
+        ASSERT_EQ(line->rfind("info depth ", 0), 0u) << *line;
+        lines.push_back(*line);
+    }
+    EXPECT_EQ(lines.back().rfind("info depth 12 ", 0), 0u) << lines.back();
+    engine.sendLine("stop");
+    EXPECT_EQ(collect(engine).bestmove, "d1d8");
 }
 
-TEST(GoCommand, StopBeforeTheFirstDepthFallsBackToTheFirstRootMove) {
+TEST(GoCommand, DepthOneCompletesWhateverTheNodeLimit) {
     EngineProcess engine;
     const auto out = search(engine, "position startpos", "go nodes 1");
     ASSERT_EQ(out.infoLines.size(), 1u);
-    EXPECT_TRUE(std::regex_match(
-        out.infoLines[0],
-        std::regex(
-            R"(info depth 0 seldepth 0 nodes 1 nps \d+ time \d+ hashfull \d+ pv [a-h][1-8][a-h][1-8])")))
-        << out.infoLines[0];
-    EXPECT_EQ(out.infoLines[0].substr(out.infoLines[0].size() - 4), out.bestmove);
+    const std::regex depthOne(
+        R"(info depth 1 seldepth \d+ score cp -?\d+ nodes \d+ nps \d+ time \d+ hashfull \d+ pv ([a-h][1-8][a-h][1-8]))");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(out.infoLines[0], m, depthOne)) << out.infoLines[0];
+    EXPECT_EQ(m[1], out.bestmove);
     EXPECT_FALSE(out.report.empty());
 }
 

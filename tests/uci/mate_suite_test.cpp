@@ -60,7 +60,10 @@ TEST_P(MateSuite, ScoresEveryMateAtItsShortestDistance) {
         const MateCase& c = suite[i];
         engine.sendLine("ucinewgame");
         engine.sendLine("position fen " + c.fen);
-        engine.sendLine("go depth 24");
+        // Both searches go on past a mate until it is settled as the
+        // shortest; the node cap ends the longer ones (each mate here is
+        // found well within it) at some 0.3 s a position.
+        engine.sendLine("go depth 24 nodes 2000000");
         const auto lines = engine.readUntil("bestmove ");
         ASSERT_FALSE(lines.empty()) << c.fen;
         EXPECT_EQ(finalScore(lines), "mate " + std::to_string(c.moves)) << c.fen;

@@ -3,6 +3,7 @@
 // the fifty-move rule scored inside the tree, and the node and time limits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <sstream>
@@ -17,7 +18,8 @@ namespace quillorn::test {
 namespace {
 
 struct InfoLine {
-    std::string score;  // "cp 12", "mate -3" or "" (a depth-0 line has none)
+    int depth = -1;
+    std::string score;  // "cp 12", "mate -3"
     std::int64_t nodes = -1;
     std::int64_t timeMs = -1;
 };
@@ -26,7 +28,9 @@ InfoLine parseInfo(const std::string& line) {
     InfoLine info;
     std::istringstream words(line);
     for (std::string word; words >> word;) {
-        if (word == "score") {
+        if (word == "depth") {
+            words >> info.depth;
+        } else if (word == "score") {
             std::string kind, value;
             words >> kind >> value;
             info.score = kind + " " + value;
@@ -170,20 +174,25 @@ TEST(SearchBehaviour, ScoresRepetitionsAndTheFiftyMoveRuleAsDraws) {
     }
 }
 
-TEST(SearchBehaviour, GoNodesNeverReportsMoreNodesThanAllowed) {
+// Depth 1 always completes; after it the node limit holds.
+TEST(SearchBehaviour, GoNodesNeverReportsMoreNodesThanAllowedAfterDepthOne) {
     const std::string position = "startpos moves e2e4";
     EngineProcess engine;
     for (const std::int64_t limit : {1, 100, 5000, 30000}) {
         const Search s = run(engine, position, "go nodes " + std::to_string(limit));
         ASSERT_FALSE(s.infos.empty()) << limit;
-        for (const InfoLine& info : s.infos) EXPECT_LE(info.nodes, limit);
+        EXPECT_EQ(s.infos.front().depth, 1) << limit;
+        const std::int64_t allowed = std::max(limit, s.infos.front().nodes);
+        for (const InfoLine& info : s.infos) EXPECT_LE(info.nodes, allowed) << limit;
         EXPECT_TRUE(legalIn(position, s.bestmove)) << limit << ": " << s.bestmove;
     }
 }
 
 // Not a speed check: a search that ignored the move time would run on for
-// minutes from the start position, far beyond these generous bounds.
-TEST(SearchBehaviour, GoMovetimeEndsByItselfNearTheMoveTime) {
+// minutes from the start position, far beyond these generous bounds; one
+// that stopped deepening early (as the clock rule does) would end well
+// before the move time, which a slow machine cannot cause.
+TEST(SearchBehaviour, GoMovetimeIsUsedToItsEnd) {
     constexpr std::int64_t MoveTimeMs = 300;
     EngineProcess engine;
     const auto start = std::chrono::steady_clock::now();
@@ -194,6 +203,7 @@ TEST(SearchBehaviour, GoMovetimeEndsByItselfNearTheMoveTime) {
                             .count();
     ASSERT_TRUE(legalIn("startpos", s.bestmove)) << "no bestmove by itself: " << s.bestmove;
     ASSERT_FALSE(s.infos.empty());
+    EXPECT_GE(s.infos.back().timeMs, MoveTimeMs - 2);
     EXPECT_LE(s.infos.back().timeMs, MoveTimeMs + 1000);
     EXPECT_LT(wallMs, MoveTimeMs + 10000);
 }
