@@ -20,7 +20,7 @@ TEST(PgnReader, ReadsTheMainLineOfEveryGameAndReportsBadOnes) {
     std::ifstream file(QUILLORN_TEST_DATA "/pgn/reader_fixture.pgn");
     ASSERT_TRUE(file) << "fixture missing";
     const std::vector<pgn::PgnGame> games = pgn::readPgn(file);
-    ASSERT_EQ(games.size(), 6u);
+    ASSERT_EQ(games.size(), 7u);
 
     struct Expected {
         std::vector<std::string> moves;
@@ -36,6 +36,7 @@ TEST(PgnReader, ReadsTheMainLineOfEveryGameAndReportsBadOnes) {
         {{"d4", "d5", "c4"}, "1/2-1/2", "game 3, ply 4: illegal move Nf9"},
         {{"f3", "e5", "g4", "Qh4#"}, "0-1", ""},
         {{}, "*", "game 5: bad FEN not a fen"},
+        {{"e4", "Nf6", "e5", "d5", "exd6", "c5", "d4", "c4", "b4", "cxb3"}, "*", ""},
         {{"e4", "c5"}, "*", ""},
     };
     for (std::size_t i = 0; i < games.size(); ++i) {
@@ -80,6 +81,27 @@ TEST(PgnReader, ReadsBackWhatTheWriterWrites) {
     ASSERT_EQ(games[0].tags.size(), tags.size());
     EXPECT_EQ(games[0].tags[0].value, "back\\slash");
     EXPECT_EQ(games[0].startFen, fen);
+}
+
+TEST(PgnReader, ReadsTheMainLineThroughAnnotations) {
+    const std::vector<pgn::AnnotatedMove> moves = {
+        {"e4", "", "[%eval 0.30]", "", ""},
+        {"e5", "?", "Mistake: c5 was best.", "c5", "[%eval 0.20]"},
+        {"Nf3", "", "", "", ""},
+        {"Nc6", "?!", "", "", ""},
+        {"Bb5", "", "", "Bc4", ""},
+        {"a6", "??", "", "", ""},
+    };
+    const std::string text = pgn::formatGame({}, chess::StartFen, moves, "", "*");
+    // A black move after a comment or variation carries its number.
+    EXPECT_EQ(text,
+              "\n1. e4 {[%eval 0.30]} 1... e5? {Mistake: c5 was best.} (1... c5 {[%eval 0.20]})\n"
+              "2. Nf3 Nc6?! 3. Bb5 (3. Bc4) 3... a6?? *\n\n");
+    std::istringstream in(text);
+    const std::vector<pgn::PgnGame> games = pgn::readPgn(in);
+    ASSERT_EQ(games.size(), 1u);
+    EXPECT_EQ(games[0].error, "");
+    EXPECT_EQ(sans(games[0]), (std::vector<std::string>{"e4", "e5", "Nf3", "Nc6", "Bb5", "a6"}));
 }
 
 }  // namespace

@@ -164,6 +164,8 @@ class Lexer {
             return {TokenKind::Symbol, {}, {}};
         }
         while (!s.empty() && (s.back() == '!' || s.back() == '?')) s.pop_back();
+        // "exd6 e.p.": the suffix is a word of its own after the capture.
+        if (s == "e.p." || s == "ep") return {TokenKind::Symbol, {}, {}};
         return {TokenKind::Symbol, s, {}};
     }
 

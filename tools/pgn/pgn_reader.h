@@ -1,6 +1,6 @@
 // Reading every game of a PGN file: tag pairs, SetUp/FEN start positions and
 // the main line's moves in SAN; comments, variations, NAGs, move-suffix
-// annotations and escape lines are skipped.
+// annotations, "e.p." suffixes and escape lines are skipped.
 #pragma once
 
 #include <istream>

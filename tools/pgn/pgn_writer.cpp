@@ -21,7 +21,7 @@ std::string escaped(const std::string& value) {
 }  // namespace
 
 std::string formatGame(const std::vector<Tag>& tags, std::string_view startFen,
-                       const std::vector<std::string>& sanMoves, const std::string& comment,
+                       const std::vector<AnnotatedMove>& moves, const std::string& comment,
                        const std::string& result) {
     std::ostringstream out;
     for (const Tag& tag : tags) out << "[" << tag.name << " \"" << escaped(tag.value) << "\"]\n";
@@ -41,19 +41,40 @@ std::string formatGame(const std::vector<Tag>& tags, std::string_view startFen,
     int moveNumber = 1;
     fields >> board >> side >> castling >> ep >> halfmoves >> moveNumber;
     bool white = side != "b";
-    for (std::size_t i = 0; i < sanMoves.size(); ++i) {
-        if (white) {
-            emit(std::to_string(moveNumber) + ". " + sanMoves[i]);
+    bool numberBlack = true;  // at the start and after a comment or variation
+    for (const AnnotatedMove& move : moves) {
+        const std::string number = std::to_string(moveNumber) + (white ? ". " : "... ");
+        if (white || numberBlack) {
+            emit(number + move.san + move.suffix);
         } else {
-            emit(i == 0 ? std::to_string(moveNumber) + "... " + sanMoves[i] : sanMoves[i]);
-            ++moveNumber;
+            emit(move.san + move.suffix);
         }
+        numberBlack = false;
+        if (!move.comment.empty()) {
+            emit("{" + move.comment + "}");
+            numberBlack = true;
+        }
+        if (!move.alternativeSan.empty()) {
+            std::string variation = "(" + number + move.alternativeSan;
+            if (!move.alternativeComment.empty()) variation += " {" + move.alternativeComment + "}";
+            emit(variation + ")");
+            numberBlack = true;
+        }
+        if (!white) ++moveNumber;
         white = !white;
     }
     if (!comment.empty()) emit("{" + comment + "}");
     emit(result);
     out << line << "\n\n";
     return out.str();
+}
+
+std::string formatGame(const std::vector<Tag>& tags, std::string_view startFen,
+                       const std::vector<std::string>& sanMoves, const std::string& comment,
+                       const std::string& result) {
+    std::vector<AnnotatedMove> moves;
+    for (const std::string& san : sanMoves) moves.push_back({san, {}, {}, {}, {}});
+    return formatGame(tags, startFen, moves, comment, result);
 }
 
 }  // namespace pgn

@@ -82,6 +82,10 @@ chess::Move fromSan(const chess::Board& board, std::string_view text) {
         while (!san.empty() && (san.back() == '+' || san.back() == '#')) san.pop_back();
         return san;
     };
+    // "exd6e.p." and "exd6e.p.+": the en-passant suffix written onto the move.
+    std::string_view plain = text;
+    while (!plain.empty() && (plain.back() == '+' || plain.back() == '#')) plain.remove_suffix(1);
+    if (plain.size() > 4 && plain.ends_with("e.p.")) text = plain.substr(0, plain.size() - 4);
     std::string wanted = bare(std::string(text));
     if (wanted == "0-0") wanted = "O-O";
     if (wanted == "0-0-0") wanted = "O-O-O";

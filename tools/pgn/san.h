@@ -12,8 +12,9 @@ namespace pgn {
 // `move` must be legal on `board`.
 std::string toSan(const chess::Board& board, chess::Move move);
 
-// The legal move whose SAN is `text`, check and mate marks aside, castling
-// also written with zeros; chess::NoMove when no legal move matches.
+// The legal move whose SAN is `text`, check and mate marks and an "e.p."
+// suffix aside, castling also written with zeros; chess::NoMove when no legal
+// move matches.
 chess::Move fromSan(const chess::Board& board, std::string_view text);
 
 }  // namespace pgn
