@@ -1,21 +1,17 @@
 // Renders a report page in headless Chromium and checks that the picture
-// shows the page: text and the charts' coloured lines, not a blank sheet.
+// shows the page: text, the board the page's script draws and the charts'
+// coloured lines, not a blank sheet.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 
+#include "support/chromium.h"
 #include "support/png_image.h"
 
 namespace {
 
-std::string findChromium() {
-    for (const char* path : {"/usr/bin/chromium", "/usr/bin/chromium-browser"}) {
-        if (access(path, X_OK) == 0) return path;
-    }
-    return {};
-}
+using quillorn::test::findChromium;
 
 TEST(AnalyseRender, ChromiumShowsTextAndCharts) {
     const std::string chromium = findChromium();
@@ -36,15 +32,10 @@ TEST(AnalyseRender, ChromiumShowsTextAndCharts) {
                                 page.string() + " 2> " + (dir / "analyse.txt").string();
     ASSERT_EQ(std::system(analyse.c_str()), 0);
 
-    // A fresh profile and no background traffic; the sandbox cannot start as root.
-    std::string command = chromium +
-                          " --headless --disable-gpu --disable-quic --no-first-run "
-                          "--disable-background-networking --disable-component-update "
-                          "--disable-sync --hide-scrollbars --user-data-dir=" +
-                          (dir / "profile").string();
-    if (geteuid() == 0) command += " --no-sandbox";
-    command += " --window-size=1000,900 --screenshot=" + shot.string() + " file://" +
-               page.string() + " > " + (dir / "chromium.txt").string() + " 2>&1";
+    const std::string command =
+        quillorn::test::headlessChromium(chromium, dir / "profile") +
+        " --hide-scrollbars --window-size=1000,900 --screenshot=" + shot.string() + " file://" +
+        page.string() + " > " + (dir / "chromium.txt").string() + " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << "see " << (dir / "chromium.txt");
 
     const auto image = quillorn::test::readPng(shot.string());
@@ -52,7 +43,8 @@ TEST(AnalyseRender, ChromiumShowsTextAndCharts) {
     EXPECT_EQ(image->width, 1000);
     EXPECT_EQ(image->height, 900);
     std::size_t dark = 0;
-    std::size_t blue = 0;  // the evaluation line
+    std::size_t blue = 0;   // the evaluation line
+    std::size_t brown = 0;  // the board's dark squares
     std::size_t pixels = image->rgb.size() / 3;
     for (std::size_t p = 0; p < image->rgb.size(); p += 3) {
         const int r = image->rgb[p];
@@ -60,9 +52,11 @@ TEST(AnalyseRender, ChromiumShowsTextAndCharts) {
         const int b = image->rgb[p + 2];
         dark += r + g + b < 300;
         blue += b > r + 80 && b > g + 30;
+        brown += std::abs(r - 0xb5) < 8 && std::abs(g - 0x8a) < 8 && std::abs(b - 0x63) < 8;
     }
     EXPECT_GT(dark, pixels / 200) << "hardly any text";
     EXPECT_GT(blue, 200u) << "no evaluation chart";
+    EXPECT_GT(brown, 20000u) << "no board";
 }
 
 }  // namespace

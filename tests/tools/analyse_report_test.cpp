@@ -2,6 +2,7 @@
 // page it writes: the embedded JSON and the marked blunders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 
 #include "support/json_value.h"
 #include "tools/analyse/game_analysis.h"
+#include "tools/pgn/pgn_reader.h"
 
 namespace {
 
@@ -93,19 +95,130 @@ TEST(AnalyseReport, EmbedsOneEntryPerPlyWithWhitesPointOfView) {
     EXPECT_EQ(mate["mate"].number(), 1);
     EXPECT_EQ(mate["bestMove"].text(), "a1a8");
 
-    // Only Qg8+ gives away 150 cp or more; table row and chart mark it.
-    const std::string marked = "<tr class=\"blunder\" data-ply=\"4\">";
+    // Best moves in SAN too; the queen up, only Qg8+ is judged, a blunder,
+    // in the JSON, the move table and the chart.
+    EXPECT_EQ(mate["bestMoveSan"].text(), "Ra8#");
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        SCOPED_TRACE("ply " + std::to_string(i + 1));
+        EXPECT_FALSE(first[i]["bestMoveSan"].text().empty());
+        if (i == 3) {
+            EXPECT_EQ(first[i]["judgement"].text(), "blunder");
+        } else {
+            EXPECT_TRUE(std::holds_alternative<std::nullptr_t>(first[i]["judgement"].value));
+        }
+    }
+    const std::string marked = "<tr class=\"blunder\" data-ply=\"4\" ";
     std::size_t rows = 0;
-    for (std::size_t at = run.html.find("<tr class=\"blunder\""); at != std::string::npos;
-         at = run.html.find("<tr class=\"blunder\"", at + 1)) {
-        ++rows;
-        EXPECT_EQ(run.html.compare(at, marked.size(), marked), 0);
+    for (const char* judgement : {"inaccuracy", "mistake", "blunder"}) {
+        const std::string row = "<tr class=\"" + std::string(judgement) + "\"";
+        for (std::size_t at = run.html.find(row); at != std::string::npos;
+             at = run.html.find(row, at + 1)) {
+            ++rows;
+            EXPECT_EQ(run.html.compare(at, marked.size(), marked), 0);
+        }
     }
     EXPECT_EQ(rows, 1u);
+    EXPECT_NE(run.html.find("<td class=\"move\">3. Qg8+?\?</td>"), std::string::npos);
     EXPECT_NE(run.html.find("class=\"blunder-mark\""), std::string::npos);
+
+    // White made two moves, one a blunder; black three, none judged.
+    const JsonValue& white = games[0]["players"]["white"];
+    const JsonValue& black = games[0]["players"]["black"];
+    EXPECT_EQ(white["blunders"].number(), 1);
+    EXPECT_EQ(white["mistakes"].number() + white["inaccuracies"].number(), 0);
+    EXPECT_EQ(
+        black["blunders"].number() + black["mistakes"].number() + black["inaccuracies"].number(),
+        0);
+    EXPECT_LT(white["accuracy"].number(), 75);
+    EXPECT_GT(black["accuracy"].number(), 90);
+    EXPECT_GT(white["acpl"].number(), 300);  // the queen, on evaluations capped at 1000
+    // The mating game has no black move.
+    const JsonValue& mated = games[1]["players"]["black"];
+    EXPECT_TRUE(std::holds_alternative<std::nullptr_t>(mated["accuracy"].value));
+    EXPECT_TRUE(std::holds_alternative<std::nullptr_t>(mated["acpl"].value));
+    EXPECT_EQ(games[1]["players"]["white"]["accuracy"].number(), 100);
+
+    // Counts and titles read as English, with or without player tags.
+    EXPECT_NE(run.html.find("5 plies: 0 inaccuracies, 0 mistakes, 1 blunder."), std::string::npos);
+    EXPECT_NE(run.html.find("<h2>Game 2: Back-rank mate (1-0)</h2>"), std::string::npos);
+    EXPECT_NE(run.html.find("1 ply: "), std::string::npos);
+    EXPECT_NE(run.errors.find("game 1/3: W – B, 5 plies, 0 inaccuracies, 0 mistakes, 1 blunder"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_NE(run.errors.find("game 2/3: Back-rank mate, 1 ply,"), std::string::npos) << run.errors;
     // Self-contained: nothing is fetched.
     EXPECT_EQ(run.html.find("src="), std::string::npos);
     EXPECT_EQ(run.html.find("href="), std::string::npos);
+}
+
+// What follows "[%eval " up to "]": pawns with two decimals or #N.
+bool evalWellFormed(const std::string& v) {
+    const auto digits = [](std::string_view d) {
+        return !d.empty() && d.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    std::string_view t = v;
+    if (!t.empty() && t[0] == '#') t.remove_prefix(1);
+    if (!t.empty() && t[0] == '-') t.remove_prefix(1);
+    if (v[0] == '#') return digits(t);
+    const std::size_t dot = t.find('.');
+    return dot != std::string_view::npos && digits(t.substr(0, dot)) &&
+           t.substr(dot + 1).size() == 2 && digits(t.substr(dot + 1));
+}
+
+TEST(AnalyseReport, AnnotatedPgnReadsBackWithTheSameGames) {
+    const std::filesystem::path out =
+        std::filesystem::temp_directory_path() / "quillorn_analyse_pgn_test" / "out" / "r.html";
+    const std::filesystem::path pgnOut = out.parent_path() / "annotated.pgn";
+    const AnalyseRun run =
+        runAnalyse("--pgn " QUILLORN_TEST_DATA "/pgn/analyse_fixture.pgn --depth 3 --pgn-out " +
+                       pgnOut.string(),
+                   out);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::string text = readFile(pgnOut);
+
+    std::ifstream original(QUILLORN_TEST_DATA "/pgn/analyse_fixture.pgn");
+    std::istringstream annotated(text);
+    const std::vector<pgn::PgnGame> before = pgn::readPgn(original);
+    const std::vector<pgn::PgnGame> after = pgn::readPgn(annotated);
+    ASSERT_EQ(after.size(), before.size()) << text;
+    for (std::size_t g = 0; g < before.size(); ++g) {
+        SCOPED_TRACE("game " + std::to_string(g + 1));
+        EXPECT_EQ(after[g].error, "");
+        EXPECT_EQ(after[g].startFen, before[g].startFen);
+        EXPECT_EQ(after[g].result, before[g].result);
+        ASSERT_EQ(after[g].moves.size(), before[g].moves.size());
+        for (std::size_t i = 0; i < before[g].moves.size(); ++i) {
+            EXPECT_EQ(after[g].moves[i].san, before[g].moves[i].san);
+        }
+        ASSERT_EQ(after[g].tags.size(), before[g].tags.size() + 1);
+        EXPECT_EQ(after[g].tag("Event"), before[g].tag("Event"));
+        EXPECT_EQ(after[g].tag("Annotator"), "Quillorn, depth 3");
+    }
+
+    // An evaluation after every move but the mate, and one in the variation
+    // of the blunder, which carries its NAG.
+    std::size_t evals = 0;
+    for (std::size_t at = text.find("[%eval "); at != std::string::npos;
+         at = text.find("[%eval ", at + 1)) {
+        ++evals;
+        const std::size_t from = at + 7;
+        const std::string value = text.substr(from, text.find(']', from) - from);
+        EXPECT_TRUE(evalWellFormed(value)) << value;
+    }
+    EXPECT_EQ(evals, 5u + 0u + 2u + 1u) << text;
+    const std::size_t blunder = text.find("3. Qg8+?? {[%eval ");
+    ASSERT_NE(blunder, std::string::npos) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '?'), 2) << "only Qg8+ is judged";
+    const std::size_t variation = text.find("(3. ", blunder);
+    ASSERT_NE(variation, std::string::npos) << text;
+    EXPECT_NE(text.find("3... Kxg8", variation), std::string::npos) << text;
+    const std::string h6 = "1... h6 {[%eval ";
+    ASSERT_NE(text.find(h6), std::string::npos) << text;
+    EXPECT_GT(std::stod(text.substr(text.find(h6) + h6.size())), 5.0)
+        << "a queen up, from white's view";
+    EXPECT_NE(text.find("1. Ra8# 1-0"), std::string::npos) << text;
+    EXPECT_NE(text.find("{analysis stopped: game 3, ply 3: illegal move Ke3} *"), std::string::npos)
+        << text;
 }
 
 TEST(AnalyseReport, BlunderLossIsTheMoversOnCappedEvaluations) {
@@ -123,6 +236,52 @@ TEST(AnalyseReport, BlunderLossIsTheMoversOnCappedEvaluations) {
         EXPECT_EQ(analyse::moverLoss(c.before, c.after, c.whiteMoved), c.loss)
             << c.before << " -> " << c.after << (c.whiteMoved ? " white" : " black");
     }
+}
+
+TEST(AnalyseReport, JudgementsAndAccuracyFollowTheExpectedScore) {
+    EXPECT_DOUBLE_EQ(analyse::expectedScore(0), 0.5);
+    EXPECT_NEAR(analyse::expectedScore(400), 10.0 / 11.0, 1e-12);
+    EXPECT_NEAR(analyse::expectedScore(-400), 1.0 / 11.0, 1e-12);
+    EXPECT_NEAR(analyse::expectedScore(analyse::MateEvalCp), 1.0, 1e-12);
+    EXPECT_NEAR(analyse::expectedScore(-analyse::MateEvalCp), 0.0, 1e-12);
+
+    struct Case {
+        int before, after;
+        bool whiteMoved;
+        analyse::Judgement judgement;
+    };
+    using analyse::Judgement;
+    const Case cases[] = {
+        {0, -50, true, Judgement::None},
+        {0, -60, true, Judgement::Inaccuracy},
+        {0, -100, true, Judgement::Inaccuracy},
+        {0, -110, true, Judgement::Mistake},
+        {0, -185, true, Judgement::Mistake},
+        {0, -195, true, Judgement::Blunder},
+        {0, 195, false, Judgement::Blunder},
+        {0, 195, true, Judgement::None},
+        // Decided positions: a won game stays won, a mate missed for +600 is
+        // no error, one thrown away for a level game is a blunder.
+        {1500, 900, true, Judgement::None},
+        {30000, 600, true, Judgement::None},
+        {30000, 0, true, Judgement::Blunder},
+        {-30000, -800, false, Judgement::None},
+        {-800, -30000, false, Judgement::None},
+        {300, -30000, true, Judgement::Blunder},
+    };
+    for (const Case& c : cases) {
+        const double loss = analyse::expectedScoreLoss(c.before, c.after, c.whiteMoved);
+        EXPECT_EQ(analyse::judge(loss), c.judgement)
+            << c.before << " -> " << c.after << (c.whiteMoved ? " white" : " black") << ": "
+            << loss;
+        EXPECT_GE(loss, 0.0);
+    }
+    EXPECT_DOUBLE_EQ(analyse::moveAccuracy(0), 100);
+    EXPECT_NEAR(analyse::moveAccuracy(analyse::InaccuracyLoss), 71.6, 0.1);
+    EXPECT_DOUBLE_EQ(analyse::moveAccuracy(1), 0);
+    EXPECT_STREQ(analyse::judgementSuffix(Judgement::Inaccuracy), "?!");
+    EXPECT_STREQ(analyse::judgementSuffix(Judgement::Mistake), "?");
+    EXPECT_STREQ(analyse::judgementSuffix(Judgement::Blunder), "??");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tools/analyse/analysis_json.h"
 
 #include <cstdio>
+#include <optional>
 #include <set>
 
 namespace analyse {
@@ -22,6 +23,24 @@ std::string jsonString(std::string_view text) {
     }
     return out + "\"";
 }
+
+namespace {
+
+std::string oneDecimal(const std::optional<double>& v) {
+    if (!v) return "null";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", *v);
+    return text;
+}
+
+std::string playerJson(const PlayerSummary& p) {
+    return "{\"accuracy\":" + oneDecimal(p.accuracy) + ",\"acpl\":" + oneDecimal(p.acpl) +
+           ",\"inaccuracies\":" + std::to_string(p.inaccuracies) +
+           ",\"mistakes\":" + std::to_string(p.mistakes) +
+           ",\"blunders\":" + std::to_string(p.blunders) + '}';
+}
+
+}  // namespace
 
 std::string analysisJson(const std::vector<GameAnalysis>& games) {
     std::string out = "{\"games\":[";
@@ -49,9 +68,14 @@ std::string analysisJson(const std::vector<GameAnalysis>& games) {
                        quillorn::formatGeneral(p.concepts[c][1], 6) + ']';
             }
             out += "],\"driftMse\":" + quillorn::formatGeneral(p.driftMse, 12) +
-                   ",\"windowCp\":" + std::to_string(p.windowCp) + '}';
+                   ",\"windowCp\":" + std::to_string(p.windowCp) +
+                   ",\"bestMoveSan\":" + jsonString(p.bestMoveSan) + ",\"judgement\":";
+            const char* judgement = judgementName(ply.judgement);
+            out += judgement != nullptr ? jsonString(judgement) : "null";
+            out += '}';
         }
-        out += "]}";
+        out += "],\"players\":{\"white\":" + playerJson(playerSummary(games[g], true)) +
+               ",\"black\":" + playerJson(playerSummary(games[g], false)) + "}}";
     }
     return out + "]}";
 }

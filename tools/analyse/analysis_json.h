@@ -1,7 +1,11 @@
 // The analysis as the JSON object the report page embeds:
 // {"games":[{"headers":{...},"plies":[{"move":"e4","bestMove":"e2e4",
-// "evalCp":31,"concepts":[[w,b],...],"driftMse":0.0012,"windowCp":40},...]}]}
-// with "mate":N after "evalCp" for a mate score.
+// "evalCp":31,"concepts":[[w,b],...],"driftMse":0.0012,"windowCp":40,
+// "bestMoveSan":"e4","judgement":null},...],"players":{"white":{"accuracy":
+// 91.2,"acpl":14.5,"inaccuracies":1,"mistakes":0,"blunders":0},"black":{...}}}]}
+// with "mate":N after "evalCp" for a mate score, "judgement" one of
+// "inaccuracy", "mistake", "blunder" or null, and accuracy and acpl null for
+// a side without moves.
 #pragma once
 
 #include <string>

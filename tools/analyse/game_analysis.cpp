@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "chess/fen.h"
+#include "chess/makemove.h"
 #include "chess/notation.h"
 #include "engine/rules.h"
 #include "eval/accumulator.h"
@@ -15,6 +16,7 @@
 #include "search/driver.h"
 #include "search/node_search.h"
 #include "search/tt.h"
+#include "tools/pgn/san.h"
 #include "uci/commands.h"
 
 namespace analyse {
@@ -52,6 +54,8 @@ PositionAnalysis analysePosition(Engine& engine, const std::string& positionArgs
     engine.stopFlag.store(false);
     const quillorn::SearchOutcome result = quillorn::searchPosition(engine, limits, false);
     out.bestMove = chess::moveToUci(result.bestMove);
+    if (result.bestMove != chess::NoMove)
+        out.bestMoveSan = pgn::toSan(engine.board, result.bestMove);
     setScore(out, result.score, white);
     quillorn::Accumulator root;
     quillorn::buildAccumulator(root, engine.board);
@@ -74,7 +78,7 @@ int moverLoss(int beforeCp, int afterCp, bool whiteMoved) {
 
 GameAnalysis analyseGame(const pgn::PgnGame& game, const AnalysisSettings& settings) {
     chess::Board start;
-    if (!chess::setFen(start, game.startFen)) return {&game, {}};
+    if (!chess::setFen(start, game.startFen)) return {&game, {}, {}};
     // The position command of every position, the final one included.
     std::string command = "fen " + game.startFen + " moves";
     std::vector<std::string> commands = {command};
@@ -99,16 +103,44 @@ GameAnalysis analyseGame(const pgn::PgnGame& game, const AnalysisSettings& setti
     work();
     for (std::thread& t : pool) t.join();
 
-    GameAnalysis analysis{&game, {}};
-    bool white = start.sideToMove == chess::White;
+    GameAnalysis analysis{&game, {}, positions.back()};
+    chess::Board board = start;
     for (std::size_t i = 0; i < game.moves.size(); ++i) {
-        PlyAnalysis ply{game.moves[i].san, positions[i], 0, false};
-        ply.moverLossCp = moverLoss(positions[i].evalCp, positions[i + 1].evalCp, white);
-        ply.blunder = ply.moverLossCp >= BlunderLossCp;
+        PlyAnalysis ply;
+        ply.san = game.moves[i].san;
+        ply.uci = chess::moveToUci(game.moves[i].move);
+        ply.whiteMoved = board.sideToMove == chess::White;
+        ply.before = positions[i];
+        chess::makeMove(board, game.moves[i].move);
+        ply.fenAfter = chess::toFen(board);
+        const int after = positions[i + 1].evalCp;
+        ply.moverLossCp = moverLoss(positions[i].evalCp, after, ply.whiteMoved);
+        ply.expectedLoss = expectedScoreLoss(positions[i].evalCp, after, ply.whiteMoved);
+        ply.judgement = judge(ply.expectedLoss);
         analysis.plies.push_back(std::move(ply));
-        white = !white;
     }
     return analysis;
+}
+
+PlayerSummary playerSummary(const GameAnalysis& game, bool white) {
+    PlayerSummary out;
+    double accuracy = 0;
+    double loss = 0;
+    int moves = 0;
+    for (const PlyAnalysis& ply : game.plies) {
+        if (ply.whiteMoved != white) continue;
+        ++moves;
+        accuracy += moveAccuracy(ply.expectedLoss);
+        loss += ply.moverLossCp;
+        out.inaccuracies += ply.judgement == Judgement::Inaccuracy;
+        out.mistakes += ply.judgement == Judgement::Mistake;
+        out.blunders += ply.judgement == Judgement::Blunder;
+    }
+    if (moves > 0) {
+        out.accuracy = accuracy / moves;
+        out.acpl = loss / moves;
+    }
+    return out;
 }
 
 }  // namespace analyse

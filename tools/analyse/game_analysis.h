@@ -8,18 +8,20 @@
 
 #include "engine/engine.h"
 #include "latent/report.h"
+#include "tools/analyse/judgement.h"
 #include "tools/pgn/pgn_game.h"
 
 namespace analyse {
 
-constexpr int BlunderLossCp = 150;
 constexpr int MateEvalCp = 30000;
-// Beyond this the game is decided: losses are measured on evaluations capped
-// here, so that a won position's swings (or a slower mate) are no blunders.
+// Beyond this the game is decided: centipawn losses are measured on
+// evaluations capped here, so that a won position's swings (or a slower mate)
+// do not swell a player's average loss.
 constexpr int EvalCapCp = 1000;
 
 struct PositionAnalysis {
     std::string bestMove;                // UCI; "0000" when the position has no legal move
+    std::string bestMoveSan;             // the same move in SAN; "" when there is none
     int evalCp = 0;                      // white's point of view; ±30000 for a mate
     std::optional<int> mate;             // moves to mate, positive when white mates
     quillorn::ConceptValues concepts{};  // [concept][white, black]
@@ -28,15 +30,20 @@ struct PositionAnalysis {
 };
 
 struct PlyAnalysis {
-    std::string san;          // the move played from this position
+    std::string san;  // the move played from this position
+    std::string uci;  // the same move in UCI
+    bool whiteMoved = true;
     PositionAnalysis before;  // the position the move was played in
+    std::string fenAfter;     // the position the move led to
     int moverLossCp = 0;      // how much the move worsened the mover's evaluation
-    bool blunder = false;
+    double expectedLoss = 0;  // how much of the mover's expected score it gave away
+    Judgement judgement = Judgement::None;
 };
 
 struct GameAnalysis {
     const pgn::PgnGame* game;
     std::vector<PlyAnalysis> plies;
+    PositionAnalysis lastPosition;  // the position after the last move
 };
 
 struct AnalysisSettings {
@@ -53,5 +60,9 @@ GameAnalysis analyseGame(const pgn::PgnGame& game, const AnalysisSettings& setti
 // The mover's loss from `before` to `after` (both white's point of view,
 // capped at ±EvalCapCp), never negative.
 int moverLoss(int beforeCp, int afterCp, bool whiteMoved);
+
+// The accuracy, average centipawn loss and judged moves of one side's moves;
+// accuracy and average loss are empty when the side made no move.
+PlayerSummary playerSummary(const GameAnalysis& game, bool white);
 
 }  // namespace analyse

@@ -1,14 +1,18 @@
 // quillorn_analyse: searches every position of the games in a PGN file and
-// writes one self-contained HTML report with charts and embedded JSON.
+// writes one self-contained HTML report with a board, charts and embedded
+// JSON, and on request the games as annotated PGN.
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
 
 #include "eval/weights.h"
+#include "tools/analyse/annotated_pgn.h"
 #include "tools/analyse/game_analysis.h"
 #include "tools/analyse/report_html.h"
+#include "tools/analyse/wording.h"
 #include "tools/cli/command_line.h"
 #include "tools/pgn/pgn_reader.h"
 
@@ -19,19 +23,30 @@ using quillorn::cli::Arguments;
 const quillorn::cli::Usage AnalyseUsage{
     "quillorn_analyse",
     "Searches every position of every game in a PGN file and writes one\n"
-    "self-contained HTML page: per game the moves with the engine's evaluation\n"
+    "self-contained HTML page: per game a board to step through (arrow keys,\n"
+    "or click a move or the evaluation chart), each player's accuracy and\n"
+    "inaccuracies, mistakes and blunders, the moves with the engine's evaluation\n"
     "(centipawns, white's view), best move, concept readouts, forecast drift and\n"
-    "aspiration window, SVG charts, and blunders (a loss of 150 cp or more for the\n"
-    "side that moved) marked. The data is embedded as JSON in\n"
+    "aspiration window, and SVG charts. The data is embedded as JSON in\n"
     "<script type=\"application/json\" id=\"analysis\">. A bad move ends its game's\n"
     "analysis and is reported with game number and ply; the other games go on.\n"
     "Progress goes to standard error, a line per game.",
     {},
     {{"pgn", "FILE", "games to analyse", true},
      {"out", "FILE", "the HTML page to write; its folder is created", true},
+     {"pgn-out", "FILE",
+      "also write the games as PGN with [%eval] comments, ?! ? ?? and best moves"},
      {"depth", "N", "search every position to depth N, 1..64 (default 10)"},
      {"movetime", "MS", "search every position for MS milliseconds instead of a depth"},
      {"threads", "N", "positions searched at once, one engine each (default 1)"}}};
+
+void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path);
+    out << text;
+    out.close();
+    if (!out) throw std::runtime_error("cannot write " + path);
+    std::fprintf(stderr, "wrote %s\n", path.c_str());
+}
 
 int run(const Arguments& args) {
     if (args.has("depth") && args.has("movetime")) {
@@ -50,10 +65,17 @@ int run(const Arguments& args) {
     }
     const std::string pgnPath = args.text("pgn", "");
     const std::string outPath = args.text("out", "");
+    const std::string pgnOutPath = args.text("pgn-out", "");
+    std::error_code error;
+    if (std::filesystem::is_directory(pgnPath, error)) {
+        throw std::runtime_error("--pgn " + pgnPath + " is a folder; give a PGN file");
+    }
     std::ifstream in(pgnPath);
     if (!in) throw std::runtime_error("cannot read " + pgnPath);
     quillorn::cli::prepareOutputFile(outPath);
+    if (!pgnOutPath.empty()) quillorn::cli::prepareOutputFile(pgnOutPath);
     const std::vector<pgn::PgnGame> games = pgn::readPgn(in);
+    if (games.empty()) throw std::runtime_error("no games in " + pgnPath);
     quillorn::loadWeights();
 
     std::vector<analyse::GameAnalysis> analyses;
@@ -61,19 +83,29 @@ int run(const Arguments& args) {
         if (!game.error.empty()) std::fprintf(stderr, "quillorn_analyse: %s\n", game.error.c_str());
         const auto start = std::chrono::steady_clock::now();
         analyses.push_back(analyse::analyseGame(game, settings));
-        int blunders = 0;
-        for (const analyse::PlyAnalysis& p : analyses.back().plies) blunders += p.blunder;
+        const analyse::GameAnalysis& analysis = analyses.back();
+        int judged[4] = {};
+        for (const analyse::PlyAnalysis& p : analysis.plies)
+            ++judged[static_cast<int>(p.judgement)];
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::fprintf(stderr, "game %d/%zu: %s - %s, %zu plies, %d blunders, %.1f s\n", game.number,
-                     games.size(), game.tag("White").c_str(), game.tag("Black").c_str(),
-                     analyses.back().plies.size(), blunders, seconds);
+        const std::string title = analyse::gameTitle(game);
+        std::fprintf(
+            stderr, "game %d/%zu: %s%s, %s, %s, %s, %.1f s\n", game.number, games.size(),
+            title.empty() ? "" : (title + ", ").c_str(),
+            analyse::counted(static_cast<long long>(analysis.plies.size()), "ply", "plies").c_str(),
+            analyse::counted(judged[1], "inaccuracy", "inaccuracies").c_str(),
+            analyse::counted(judged[2], "mistake", "mistakes").c_str(),
+            analyse::counted(judged[3], "blunder", "blunders").c_str(), seconds);
     }
-    std::ofstream out(outPath);
-    out << analyse::reportHtml(analyses, settingsText);
-    out.close();
-    if (!out) throw std::runtime_error("cannot write " + outPath);
-    std::fprintf(stderr, "wrote %s\n", outPath.c_str());
+    writeFile(outPath, analyse::reportHtml(analyses, settingsText));
+    if (!pgnOutPath.empty()) {
+        std::string text;
+        for (const analyse::GameAnalysis& analysis : analyses) {
+            text += analyse::annotatedPgn(analysis, "Quillorn, " + settingsText);
+        }
+        writeFile(pgnOutPath, text);
+    }
     return 0;
 }
 

@@ -1,6 +1,8 @@
-// One self-contained HTML page of an analysis: per game a move table and SVG
-// charts of the evaluation, the four concepts and the drift, blunders marked,
-// and the analysis as embedded JSON. No script runs and nothing is fetched.
+// One self-contained HTML page of an analysis: per game the players'
+// accuracy and judged moves, a board to step through, SVG charts of the
+// evaluation, the four concepts and the drift, a move table, and the analysis
+// as embedded JSON. The page's own script draws the boards; nothing is
+// fetched.
 #pragma once
 
 #include <string>

@@ -1,0 +1,27 @@
+#include "tools/analyse/wording.h"
+
+namespace analyse {
+
+namespace {
+
+std::string known(const pgn::PgnGame& game, const char* tag) {
+    const std::string value = game.tag(tag);
+    return value == "?" ? std::string() : value;
+}
+
+}  // namespace
+
+std::string counted(long long n, const char* one, const char* many) {
+    return std::to_string(n) + ' ' + (n == 1 ? one : many);
+}
+
+std::string gameTitle(const pgn::PgnGame& game) {
+    const std::string white = known(game, "White");
+    const std::string black = known(game, "Black");
+    if (!white.empty() || !black.empty()) {
+        return (white.empty() ? "?" : white) + " – " + (black.empty() ? "?" : black);
+    }
+    return known(game, "Event");
+}
+
+}  // namespace analyse
