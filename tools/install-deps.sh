@@ -2,13 +2,17 @@
 # Installs the Debian packages the build needs, if any is missing:
 #
 #   tools/install-deps.sh           # g++, CMake, make, GoogleTest, Google Benchmark, zlib
-#   tools/install-deps.sh --tests   # also clang and its libFuzzer runtime (the fuzzers)
-#                                   # and chromium (the report render test)
+#   tools/install-deps.sh --tests   # also clang and its libFuzzer runtime (the fuzzers),
+#                                   # chromium, Node.js and npm (the report page tests),
+#                                   # and playwright-core from npm into tests/browser
 #
 # Made for Debian 12 (bookworm) and 13 (trixie); the package names carry no
 # version: the clang runtime package is the one that matches the installed
 # clang. apt-get runs as root, through sudo when the caller is not root.
-# Nothing is installed when every package is already there.
+# Nothing is installed when every package is already there. playwright-core
+# is installed with `npm ci` from tests/browser/package-lock.json when it is
+# missing or the lock file changed; it drives the installed chromium and
+# downloads no browser.
 set -euo pipefail
 
 usage() { sed -n '2,11s/^# \{0,1\}//p' "$0"; }
@@ -21,7 +25,7 @@ case "${1:-}" in
 esac
 
 needed="g++ (12 or later), CMake 3.25 or later, make, GoogleTest, Google Benchmark and zlib"
-[ "$tests" -eq 1 ] && needed="$needed, clang with its libFuzzer runtime, chromium"
+[ "$tests" -eq 1 ] && needed="$needed, clang with its libFuzzer runtime, chromium, Node.js and npm"
 if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
   echo "install-deps.sh: no dpkg/apt-get here, so nothing is installed; the build needs $needed." >&2
   command -v cmake >/dev/null && command -v c++ >/dev/null && exit 0
@@ -40,11 +44,29 @@ clang_runtime() {
   fi
 }
 
+# The npm packages of the browser tests, from the committed lock file.
+browser_packages() {
+  local dir
+  dir="$(cd "$(dirname "$0")/.." && pwd)/tests/browser"
+  if [ ! -d "$dir/node_modules/playwright-core" ] ||
+    [ "$dir/package-lock.json" -nt "$dir/node_modules/.package-lock.json" ]; then
+    echo "install-deps.sh: installing playwright-core into $dir with npm ci"
+    (cd "$dir" && npm ci --no-audit --no-fund)
+  fi
+}
+
 packages=(g++ cmake make libgtest-dev libbenchmark-dev zlib1g-dev)
-[ "$tests" -eq 1 ] && packages+=(clang "$(clang_runtime)" chromium)
+if [ "$tests" -eq 1 ]; then
+  packages+=(clang "$(clang_runtime)" chromium nodejs)
+  # Debian's nodejs comes without npm; other builds of nodejs bring their own.
+  command -v npm >/dev/null || packages+=(npm)
+fi
 missing=()
 for p in "${packages[@]}"; do installed "$p" || missing+=("$p"); done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+  if [ "$tests" -eq 1 ]; then browser_packages; fi
+  exit 0
+fi
 
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then
@@ -66,3 +88,4 @@ if [ ${#unavailable[@]} -gt 0 ]; then
   exit 1
 fi
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
+if [ "$tests" -eq 1 ]; then browser_packages; fi
