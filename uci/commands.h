@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <istream>
 #include <string>
+#include <string_view>
 
 #include "engine/engine.h"
 
@@ -19,11 +20,17 @@ void evalCommand(Engine& engine);
 SearchLimits parseGoLimits(std::istream& args, const chess::Board& board, int moveOverheadMs);
 // Hash size in mebibytes to an entry count, clamped to 1..512 MiB.
 std::size_t hashEntriesFor(int megabytes);
-// String-to-int in the manner of std::stoi, with the engine's own messages.
-int parseOptionInt(const std::string& text);
+// A whole word of decimal digits with an optional sign; beyond 64 bits it
+// saturates. False for anything else (an empty word, "1e6", "12.5", "32abc").
+bool parseSaturatingInt(std::string_view text, std::int64_t& value);
+// A spin option's value: such a number (trailing blanks allowed), saturated
+// to 32 bits, else a failure naming the option.
+int parseOptionInt(const std::string& name, const std::string& text);
 // A check option's value: exactly "true" or "false" (trailing blanks allowed),
 // else a failure naming the option.
 bool parseOptionBool(const std::string& name, const std::string& text);
+// The depth of a perft line, 0..7, else a failure naming the range.
+int perftDepth(std::istream& args);
 // The option lines of the identification text, one per option.
 std::string optionLines();
 std::uint64_t countLeaves(chess::Board& board, int depth);

@@ -1,4 +1,4 @@
-#include <algorithm>
+#include <stdexcept>
 #include <string>
 
 #include "chess/chess.h"
@@ -24,10 +24,17 @@ std::uint64_t countLeaves(chess::Board& board, int depth) {
     return leaves;
 }
 
+int perftDepth(std::istream& args) {
+    std::string word;
+    std::int64_t depth = -1;
+    if (!(args >> word) || !parseSaturatingInt(word, depth) || depth < 0 || depth > 7) {
+        throw std::invalid_argument("perft: depth needs a number from 0 to 7");
+    }
+    return static_cast<int>(depth);
+}
+
 void perftCommand(Engine& engine, std::istream& args) {
-    int depth = 0;
-    args >> depth;
-    depth = std::clamp(depth, 0, 7);
+    const int depth = perftDepth(args);
     writeOutput("perft " + std::to_string(countLeaves(engine.board, depth)) + "\n");
 }
 

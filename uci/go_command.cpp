@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -15,27 +15,17 @@ namespace {
 constexpr std::int64_t Int32Max = std::numeric_limits<std::int32_t>::max();
 constexpr std::int64_t Int32Min = std::numeric_limits<std::int32_t>::min();
 
-// A signed decimal number in the manner of stream extraction (white space
-// skipped, a sign accepted, reading stops at the first other character), but
-// saturating where extraction would fail: a correspondence clock beyond any
-// integer type is still a very long clock. False when no digit can be read.
-bool readNumber(std::istream& args, std::int64_t& value) {
-    args >> std::ws;
-    const int sign = args.peek();
-    const bool negative = sign == '-';
-    if (sign == '-' || sign == '+') args.get();
-    if (!std::isdigit(args.peek())) {
-        args.setstate(std::ios::failbit);
-        return false;
+// The number after the go word `key`: the next word, a sign and decimal
+// digits and nothing else, saturating rather than failing beyond 64 bits (a
+// correspondence clock beyond any integer type is still a very long clock).
+// Anything else refuses the whole line.
+std::int64_t readNumber(std::istream& args, const std::string& key) {
+    std::string word;
+    std::int64_t value = 0;
+    if (!(args >> word) || !parseSaturatingInt(word, value)) {
+        throw std::invalid_argument("go: " + key + " needs a number");
     }
-    constexpr std::int64_t Limit = std::numeric_limits<std::int64_t>::max();
-    std::int64_t magnitude = 0;
-    while (std::isdigit(args.peek())) {
-        const int digit = args.get() - '0';
-        magnitude = magnitude > (Limit - digit) / 10 ? Limit : magnitude * 10 + digit;
-    }
-    value = negative ? -magnitude : magnitude;
-    return true;
+    return value;
 }
 
 std::int64_t saturate32(std::int64_t v) {
@@ -58,11 +48,16 @@ std::int64_t clockBudget(std::int64_t remaining, std::int64_t increment, std::in
     return std::max<std::int64_t>(budget, 1);
 }
 
+// The go words that take a number.
+constexpr std::array<std::string_view, 9> NumberWords = {
+    "wtime", "btime", "winc", "binc", "movestogo", "depth", "nodes", "mate", "movetime"};
+
+bool takesNumber(const std::string& word) {
+    return std::find(NumberWords.begin(), NumberWords.end(), word) != NumberWords.end();
+}
+
 bool isGoWord(const std::string& word) {
-    static constexpr std::array<std::string_view, 12> Words = {
-        "wtime", "btime", "winc",     "binc",     "movestogo", "depth",
-        "nodes", "mate",  "movetime", "infinite", "ponder",    "searchmoves"};
-    return std::find(Words.begin(), Words.end(), word) != Words.end();
+    return takesNumber(word) || word == "infinite" || word == "ponder" || word == "searchmoves";
 }
 
 // The legal moves among the words after "searchmoves", up to the next go
@@ -89,6 +84,8 @@ SearchLimits parseGoLimits(std::istream& args, const chess::Board& board, int mo
     const std::string incWord = white ? "winc" : "binc";
     SearchLimits limits;
     std::int64_t remaining = 0, increment = 0, moveTime = 0, movesToGo = 0;
+    // Clock words seen, and whether a limit other than a clock was given.
+    bool clockWords = false, otherLimit = false;
 
     std::string word;
     while (!word.empty() || args >> word) {
@@ -110,9 +107,13 @@ SearchLimits parseGoLimits(std::istream& args, const chess::Board& board, int mo
             word = readSearchMoves(args, board, limits.searchMoves);
             continue;
         }
-        std::int64_t v;
-        if (!readNumber(args, v)) break;
+        if (!takesNumber(word)) throw std::invalid_argument("go: " + word + " is not a go word");
+        const std::int64_t v = readNumber(args, word);
         const std::int64_t v32 = saturate32(v);
+        const bool clockWord = word == "wtime" || word == "btime" || word == "winc" ||
+                               word == "binc" || word == "movestogo";
+        clockWords |= clockWord;
+        otherLimit |= !clockWord;
         if (word == "movetime") {
             moveTime = std::max<std::int64_t>(v32 - 2, 1);
         } else if (word == incWord) {
@@ -129,6 +130,11 @@ SearchLimits parseGoLimits(std::istream& args, const chess::Board& board, int mo
             limits.mateMoves = static_cast<std::int32_t>(std::max<std::int64_t>(v32, 0));
         }
         word.clear();
+    }
+    // Without the mover's clock the clock words set no limit at all: a search
+    // that would run until stop is not what such a line asks for.
+    if (clockWords && remaining == 0 && !otherLimit && !limits.infinite) {
+        throw std::invalid_argument("go: no " + timeWord + " for the side to move");
     }
 
     if (moveTime != 0) {

@@ -22,15 +22,15 @@ struct OptionRow {
 constexpr std::array<OptionRow, 8> Options = {{
     {"Hash", "option name Hash type spin default 16 min 1 max 512",
      [](Engine& engine, const std::string& value) {
-         resizeTable(engine.table, hashEntriesFor(parseOptionInt(value)));
+         resizeTable(engine.table, hashEntriesFor(parseOptionInt("Hash", value)));
      }},
     {"Threads", "option name Threads type spin default 1 min 1 max 256",
      [](Engine& engine, const std::string& value) {
-         setThreadCount(engine, parseOptionInt(value));
+         setThreadCount(engine, parseOptionInt("Threads", value));
      }},
     {"MultiPV", "option name MultiPV type spin default 1 min 1 max 256",
      [](Engine& engine, const std::string& value) {
-         engine.options.multiPv = std::clamp(parseOptionInt(value), 1, 256);
+         engine.options.multiPv = std::clamp(parseOptionInt("MultiPV", value), 1, 256);
      }},
     {"Ponder", "option name Ponder type check default false",
      [](Engine& engine, const std::string& value) {
@@ -38,7 +38,8 @@ constexpr std::array<OptionRow, 8> Options = {{
      }},
     {"Move Overhead", "option name Move Overhead type spin default 0 min 0 max 5000",
      [](Engine& engine, const std::string& value) {
-         engine.options.moveOverheadMs = std::clamp(parseOptionInt(value), 0, 5000);
+         engine.options.moveOverheadMs =
+             std::clamp(parseOptionInt("Move Overhead", value), 0, 5000);
      }},
     {"Clear Hash", "option name Clear Hash type button",
      [](Engine& engine, const std::string&) { clearTable(engine.table); }},
@@ -84,33 +85,27 @@ std::string textAfter(const std::string& text, const std::vector<Word>& words, s
     return text.substr(i);
 }
 
+// Trailing blanks are allowed after a value.
+std::string withoutTrailingBlanks(const std::string& text) {
+    const std::size_t end = text.find_last_not_of(" \t");
+    return end == std::string::npos ? "" : text.substr(0, end + 1);
+}
+
 }  // namespace
 
-int parseOptionInt(const std::string& text) {
-    std::size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    if (i >= text.size() || !std::isdigit(static_cast<unsigned char>(text[i]))) {
-        throw std::invalid_argument("stoi: no conversion");
+int parseOptionInt(const std::string& name, const std::string& text) {
+    std::int64_t value = 0;
+    if (!parseSaturatingInt(withoutTrailingBlanks(text), value)) {
+        throw std::invalid_argument("setoption: " + name + " needs a number");
     }
-    long long value = 0;
-    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1)
-            throw std::out_of_range("stoi: out of range");
-    }
-    if (negative) value = -value;
-    if (value > INT_MAX || value < INT_MIN) throw std::out_of_range("stoi: out of range");
-    return static_cast<int>(value);
+    return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
 }
 
 bool parseOptionBool(const std::string& name, const std::string& text) {
-    const std::size_t end = text.find_last_not_of(" \t");
-    const std::string value = end == std::string::npos ? "" : text.substr(0, end + 1);
+    const std::string value = withoutTrailingBlanks(text);
     if (value == "true") return true;
     if (value == "false") return false;
-    throw std::invalid_argument(name + " needs true or false");
+    throw std::invalid_argument("setoption: " + name + " needs true or false");
 }
 
 std::size_t hashEntriesFor(int megabytes) {

@@ -19,8 +19,10 @@ void positionCommand(Engine& engine, std::istream& args) {
         std::string fen;
         while (args >> token && token != "moves") fen += token + ' ';
         if (!chess::setFen(scratch, fen)) throw std::invalid_argument("bad FEN");
-    } else {
+    } else if (word == "startpos") {
         args >> token;  // stands where "moves" belongs
+    } else {
+        throw std::invalid_argument("position needs startpos or fen");
     }
 
     while (args >> token) {

@@ -104,7 +104,8 @@ void runPiece(quillorn::Engine& engine, quillorn::fuzz::CapturedOutput& output,
     for (const auto& line : lines) {
         const std::string word = quillorn::fuzz::commandWord(line);
         readyRequests += word == "isready";
-        mayFail += word == "position" || word == "setoption" || word == "ponderhit";
+        mayFail += word == "position" || word == "setoption" || word == "ponderhit" ||
+                   word == "perft" || word == "go";
         setsPosition |= word == "position";
         script += line + '\n';
     }
@@ -131,7 +132,8 @@ void runPiece(quillorn::Engine& engine, quillorn::fuzz::CapturedOutput& output,
     }
     require(bestmoves == (startsWithGo ? 1 : 0), "exactly one bestmove per go");
     require(readyAnswers == readyRequests, "exactly one readyok per isready");
-    require(errors <= mayFail, "errors come only from position, setoption and ponderhit");
+    require(errors <= mayFail,
+            "errors come only from position, setoption, ponderhit, perft and a refused go");
 
     quillorn::fuzz::requireSoundPosition(engine.board);
     quillorn::fuzz::requireConsistentHistory(engine.board);
@@ -157,6 +159,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& line : lines) {
         if (quillorn::fuzz::commandWord(line) == "go") {
             if (++searches > MaxSearches) continue;
+            if (quillorn::fuzz::refusedGo(line, engine.board)) {
+                // No search: a line like any other, with its error.
+                piece.push_back(line);
+                continue;
+            }
             if (!piece.empty() || pieceStartsWithGo) {
                 runPiece(engine, output, piece, pieceStartsWithGo);
             }

@@ -25,9 +25,14 @@ std::string commandWord(const std::string& line);
 
 // "go ..." becomes "go depth D nodes N" with the line's own depth and node
 // limits (read by parseGoLimits for that position) capped at TameDepth and
-// TameNodes; its time limits are dropped. "perft" deeper than TamePerftDepth
+// TameNodes; its time limits are dropped (a go line the loop refuses is kept
+// as it is, and starts no search). "perft" deeper than TamePerftDepth
 // and a Hash value above TameHashMebibytes are capped. Other lines are
 // returned unchanged.
 std::string tameCommand(const std::string& line, const chess::Board& board);
+
+// Whether the loop refuses this go line (a malformed number or word) in this
+// position, starting no search.
+bool refusedGo(const std::string& line, const chess::Board& board);
 
 }  // namespace quillorn::fuzz

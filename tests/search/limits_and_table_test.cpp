@@ -42,7 +42,6 @@ TEST(GoLimits, ParsesEveryFormIntoOneBudget) {
         {"movetime 1000", 0, NoNodeLimit, 64, 998},
         {"wtime 60000 btime 60000 movetime 500", 0, NoNodeLimit, 64, 498},
         {"wtime 60000 winc 1000", 0, NoNodeLimit, 64, 2500},
-        {"btime 60000 binc 1000", 0, NoNodeLimit, 64, 0},
         {"btime 60000 binc 1000", 1, NoNodeLimit, 64, 2500},
         {"wtime 300", 0, NoNodeLimit, 64, 10},
         {"wtime 9000 winc 12000", 0, NoNodeLimit, 64, 3000},
@@ -74,6 +73,43 @@ TEST(GoLimits, ParsesEveryFormIntoOneBudget) {
         EXPECT_EQ(limits.nodeLimit, c.nodes) << c.words;
         EXPECT_EQ(limits.depthLimit, c.depth) << c.words;
         EXPECT_EQ(limits.timeBudgetMs, c.budget) << c.words;
+    }
+}
+
+// A malformed go line is refused as a whole, with a message naming the word.
+TEST(GoLimits, RefusesMalformedNumbersAndWordsAndClocksOfTheWrongSide) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"depth abc", "go: depth needs a number"},
+        {"depth", "go: depth needs a number"},
+        {"depth 5 nodes", "go: nodes needs a number"},
+        {"depth movetime 100", "go: depth needs a number"},
+        {"nodes 1e6", "go: nodes needs a number"},
+        {"movetime 1e3", "go: movetime needs a number"},
+        {"movetime 12.5", "go: movetime needs a number"},
+        {"wtime abc btime 100", "go: wtime needs a number"},
+        {"mate 3x", "go: mate needs a number"},
+        {"depth10", "go: depth10 is not a go word"},
+        {"depth 5 fast", "go: fast is not a go word"},
+        {"btime 10000", "go: no wtime for the side to move"},
+        {"winc 1000", "go: no wtime for the side to move"},
+        {"movestogo 5 binc 100", "go: no wtime for the side to move"},
+    };
+    const chess::Board board(WhiteToMove);
+    for (const auto& [words, message] : cases) {
+        std::istringstream in(words);
+        try {
+            parseGoLimits(in, board, 0);
+            ADD_FAILURE() << words << ": accepted";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_EQ(std::string(e.what()), message) << words;
+        }
+    }
+    // The other side's clock beside a limit of its own is no error; nor is
+    // junk after infinite, which reads only searchmoves.
+    for (const std::string words : {"btime 10000 depth 3", "winc 100 movetime 50",
+                                    "infinite depth abc", "ponder btime 1 infinite"}) {
+        std::istringstream in(words);
+        EXPECT_NO_THROW(parseGoLimits(in, board, 0)) << words;
     }
 }
 
@@ -160,10 +196,38 @@ TEST(HashOption, ClampsToOneToFiveHundredTwelveMebibytes) {
     EXPECT_EQ(hashEntriesFor(64), 64u * 65536u);
     EXPECT_EQ(hashEntriesFor(511), 511u * 65536u);
     EXPECT_EQ(hashEntriesFor(600), 33554432u);
-    EXPECT_EQ(parseOptionInt("  64MB"), 64);
-    EXPECT_EQ(parseOptionInt("-2147483648"), std::numeric_limits<int>::min());
-    EXPECT_THROW(parseOptionInt("2147483648"), std::out_of_range);
-    EXPECT_THROW(parseOptionInt("- 5"), std::invalid_argument);
+}
+
+TEST(Numbers, ReadWholeWordsOfDigitsAndSaturate) {
+    const std::vector<std::pair<std::string, std::int64_t>> good = {
+        {"0", 0},
+        {"+7", 7},
+        {"-12", -12},
+        {"007", 7},
+        {"9223372036854775807", 9223372036854775807},
+        {"99999999999999999999999", 9223372036854775807},
+        {"-99999999999999999999999", -9223372036854775807},
+    };
+    for (const auto& [text, expected] : good) {
+        std::int64_t value = 0;
+        EXPECT_TRUE(parseSaturatingInt(text, value)) << text;
+        EXPECT_EQ(value, expected) << text;
+    }
+    for (const std::string bad :
+         {"", "-", "+", "1e6", "12.5", "32abc", "abc", "- 5", "+-3", " 4", "4 ", "0x10"}) {
+        std::int64_t value = 0;
+        EXPECT_FALSE(parseSaturatingInt(bad, value)) << bad;
+    }
+    // Option values may end in blanks; beyond 32 bits they saturate.
+    EXPECT_EQ(parseOptionInt("Hash", "64 \t"), 64);
+    EXPECT_EQ(parseOptionInt("Hash", "2147483648"), std::numeric_limits<int>::max());
+    EXPECT_EQ(parseOptionInt("Hash", "-99999999999"), std::numeric_limits<int>::min());
+    try {
+        parseOptionInt("Move Overhead", "12.5");
+        ADD_FAILURE() << "12.5 read as a number";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "setoption: Move Overhead needs a number");
+    }
 }
 
 TEST(TranspositionTable, MapsKeysBySlotAndAdjustsMateScores) {

@@ -34,14 +34,19 @@ class SessionReferee {
         if (word == "isready") {
             ++readyOwed_;
         } else if (word == "go") {
-            const SearchLimits limits = parseGoLimits(args, shadow_->board, 0);
             if (infinitePending_ || ponderPending_) {
                 errorOwed_.push_back(
                     "info string ERROR go before stop: the running search is stopped");
             }
-            infinitePending_ = limits.infinite;
-            ponderPending_ = limits.ponder;
-            bestmoveOwed_.push_back(shadow_->board);
+            infinitePending_ = ponderPending_ = false;
+            try {
+                const SearchLimits limits = parseGoLimits(args, shadow_->board, 0);
+                infinitePending_ = limits.infinite;
+                ponderPending_ = limits.ponder;
+                bestmoveOwed_.push_back(shadow_->board);
+            } catch (const std::invalid_argument& e) {
+                errorOwed_.push_back(std::string("info string ERROR ") + e.what());
+            }
         } else if (word == "stop") {
             infinitePending_ = ponderPending_ = false;
         } else if (word == "ponderhit") {
@@ -53,11 +58,13 @@ class SessionReferee {
         } else if (word == "eval") {
             ++evalOwed_;
         } else if (word == "perft") {
-            int depth = 0;
-            args >> depth;
-            chess::Board board = shadow_->board;
-            perftOwed_.push_back("perft " +
-                                 std::to_string(countLeaves(board, std::clamp(depth, 0, 7))));
+            try {
+                const int depth = perftDepth(args);
+                chess::Board board = shadow_->board;
+                perftOwed_.push_back("perft " + std::to_string(countLeaves(board, depth)));
+            } catch (const std::invalid_argument& e) {
+                errorOwed_.push_back(std::string("info string ERROR ") + e.what());
+            }
         } else if (word == "position") {
             try {
                 positionCommand(*shadow_, args);
@@ -71,7 +78,7 @@ class SessionReferee {
             std::getline(args, value);
             try {
                 if (name == "Hash" || name == "Threads") {
-                    parseOptionInt(value);  // the shadow keeps one small table, one thread
+                    parseOptionInt(name, value);  // the shadow keeps one small table, one thread
                 } else {
                     // The shadow reads later positions with the same rules.
                     args.clear();

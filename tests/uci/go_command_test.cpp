@@ -183,6 +183,30 @@ TEST(GoCommand, EveryTinyOrInterruptedSearchEndsWithOneLegalBestmove) {
     EXPECT_EQ(bestmoves, 100);
 }
 
+// A malformed go line starts no search: the error comes alone, and the
+// engine is ready at once (a search until stop would hold no bestmove).
+TEST(GoCommand, RefusesMalformedLinesWithoutSearching) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"go depth abc", "go: depth needs a number"},
+        {"go depth", "go: depth needs a number"},
+        {"go depth10", "go: depth10 is not a go word"},
+        {"go movetime abc", "go: movetime needs a number"},
+        {"go wtime abc", "go: wtime needs a number"},
+        {"go nodes abc", "go: nodes needs a number"},
+        {"go nodes 1e6", "go: nodes needs a number"},
+        {"go movetime 1e3", "go: movetime needs a number"},
+        {"go btime 10000", "go: no wtime for the side to move"},
+        {"go winc 1000", "go: no wtime for the side to move"},
+    };
+    EngineProcess engine;
+    for (const auto& [command, message] : cases) {
+        EXPECT_EQ(ask(engine, command), std::vector<std::string>{"info string ERROR " + message})
+            << command;
+    }
+    engine.sendLine("go depth 1");
+    EXPECT_EQ(engine.readUntil("bestmove").back().rfind("bestmove ", 0), 0u);
+}
+
 TEST(GoCommand, IsreadyIsAnsweredDuringASearchAndOtherCommandsWait) {
     EngineProcess engine;
     engine.sendLine("position startpos");

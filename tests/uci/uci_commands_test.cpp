@@ -75,8 +75,6 @@ TEST(PositionCommand, SetsThePositionsOfWellAndOddlyFormedLines) {
         {"position startpos", "perft 20"},
         {"position startpos moves e2e4 e7e5 g1f3", "perft 29"},
         {"position startpos e2e4", "perft 20"},  // e2e4 stands where "moves" belongs
-        {"position", "perft 20"},
-        {"position xyz moves e2e4", "perft 20"},
         {"position fen 4k3/8/8/8/8/8/8/4K3   b  -  -", "perft 5"},
         {"position fen r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1 moves e1g1", "perft 23"},
         {"position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "perft 0"},
@@ -101,6 +99,10 @@ TEST(PositionCommand, RejectsBadInputAndKeepsThePreviousPosition) {
         {"position startpos moves e2", "bad move"},
         {"position startpos moves e7e8q", "bad move"},
         {"position startpos moves e2e4 zz", "bad move"},
+        {"position", "position needs startpos or fen"},
+        {"position foo", "position needs startpos or fen"},
+        {"position xyz moves e2e4", "position needs startpos or fen"},
+        {"position Startpos", "position needs startpos or fen"},
     };
     EngineProcess engine;
     ask(engine, "position startpos moves d2d4");
@@ -114,50 +116,65 @@ TEST(PositionCommand, RejectsBadInputAndKeepsThePreviousPosition) {
 
 TEST(SetoptionCommand, ReportsUnreadableValuesAndAcceptsOddOnes) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"setoption name Hash value", "stoi: no conversion"},
-        {"setoption name Hash 64", "stoi: no conversion"},
-        {"setoption name Hash value x12", "stoi: no conversion"},
-        {"setoption name Hash value 99999999999", "stoi: out of range"},
-        {"setoption name Hash value -99999999999", "stoi: out of range"},
-        {"setoption name MultiPV value many", "stoi: no conversion"},
-        {"setoption name MultiPV value 1000000000000", "stoi: out of range"},
-        {"setoption name Move Overhead value", "stoi: no conversion"},
-        {"setoption name Ponder value yes", "Ponder needs true or false"},
-        {"setoption name Ponder value", "Ponder needs true or false"},
+        {"setoption name Hash value", "setoption: Hash needs a number"},
+        {"setoption name Hash 64", "setoption: Hash needs a number"},
+        {"setoption name Hash value x12", "setoption: Hash needs a number"},
+        {"setoption name Hash value 32abc", "setoption: Hash needs a number"},
+        {"setoption name Hash value 12.5", "setoption: Hash needs a number"},
+        {"setoption name Hash value 64MB", "setoption: Hash needs a number"},
+        {"setoption name Threads value 1e2", "setoption: Threads needs a number"},
+        {"setoption name MultiPV value many", "setoption: MultiPV needs a number"},
+        {"setoption name Move Overhead value", "setoption: Move Overhead needs a number"},
+        {"setoption name Move Overhead value 5 0", "setoption: Move Overhead needs a number"},
+        {"setoption name Ponder value yes", "setoption: Ponder needs true or false"},
+        {"setoption name Ponder value", "setoption: Ponder needs true or false"},
     };
     EngineProcess engine;
     for (const auto& [command, message] : cases) {
         EXPECT_EQ(ask(engine, command), std::vector<std::string>{"info string ERROR " + message})
             << command;
     }
-    for (const std::string command :
-         {"setoption name Hash value 1", "setoption name Hash value 0",
-          "setoption name Hash value -3", "setoption name Hash value 64MB",
-          "setoption name Hash value 600", "setoption name Hash value   +2",
-          "setoption name Hash value 2147483647", "setoption name MultiPV value 0",
-          "setoption name MultiPV value 99999", "setoption name Move Overhead value -5",
-          "setoption name Move Overhead value 100000", "setoption name Ponder value true",
-          "setoption name Ponder value false", "setoption name Clear Hash",
-          "setoption name Clear Hash value now", "setoption name multipv value 3",
-          "setoption name Clear value Hash", "setoption name Move Overhead 50"}) {
+    for (const std::string command : {"setoption name Hash value 1",
+                                      "setoption name Hash value 0",
+                                      "setoption name Hash value -3",
+                                      "setoption name Hash value 99999999999",
+                                      "setoption name Hash value -99999999999",
+                                      "setoption name Hash value 8 \t",
+                                      "setoption name Hash value 600",
+                                      "setoption name Hash value   +2",
+                                      "setoption name Hash value 2147483647",
+                                      "setoption name MultiPV value 0",
+                                      "setoption name MultiPV value 99999",
+                                      "setoption name Move Overhead value -5",
+                                      "setoption name Move Overhead value 100000",
+                                      "setoption name Ponder value true",
+                                      "setoption name Ponder value false",
+                                      "setoption name Clear Hash",
+                                      "setoption name Clear Hash value now",
+                                      "setoption name multipv value 3",
+                                      "setoption name Clear value Hash",
+                                      "setoption name Move Overhead 50"}) {
         EXPECT_TRUE(ask(engine, command).empty()) << command;
     }
     EXPECT_EQ(perft(engine, 2), "perft 400");
 }
 
-TEST(PerftCommand, ClampsTheDepthAndReadsJunkAsZero) {
+TEST(PerftCommand, CountsToDepthSevenAndReportsOtherDepths) {
     EngineProcess engine;
     EXPECT_EQ(perft(engine, 0), "perft 1");
     EXPECT_EQ(perft(engine, 1), "perft 20");
     EXPECT_EQ(perft(engine, 3), "perft 8902");
-    for (const std::string junk : {"perft -2", "perft x", "perft", "perft -99999999999"}) {
-        EXPECT_EQ(ask(engine, junk), std::vector<std::string>{"perft 1"}) << junk;
+    EXPECT_EQ(ask(engine, "perft 2 and more"), std::vector<std::string>{"perft 400"});
+    for (const std::string junk : {"perft -2", "perft x", "perft", "perft -99999999999", "perft 8",
+                                   "perft 99999999999", "perft 2.5", "perft 3x"}) {
+        EXPECT_EQ(
+            ask(engine, junk),
+            std::vector<std::string>{"info string ERROR perft: depth needs a number from 0 to 7"})
+            << junk;
     }
     // A bare-kings position keeps depth 7 cheap.
     ask(engine, "position fen 7k/8/8/8/8/8/8/K7 w - - 0 1");
-    const std::string seven = perft(engine, 7);
-    EXPECT_EQ(ask(engine, "perft 9"), std::vector<std::string>{seven});
-    EXPECT_EQ(ask(engine, "perft 99999999999"), std::vector<std::string>{seven});
+    EXPECT_EQ(perft(engine, 7).rfind("perft ", 0), 0u);
 }
 
 TEST(EvalCommand, ScoresFromTheSideToMoveAndRebuildsEachTime) {
@@ -196,7 +213,7 @@ TEST(Robustness, SurvivesHostileLinesWithThePositionIntact) {
         "position startpos moves " + std::string(100000, 'e'),
         "perft -" + std::string(5000, '9'),
         "setoption name Hash value " + std::string(3000, '9'),
-        "go wtime 99999999999999999999999",  // unreadable number: no limits until stop
+        "go wtime 99999999999999999999999",  // black to move: refused, no search
     };
     for (const auto& line : hostile) engine.sendLine(line);
     engine.sendLine("stop");
