@@ -59,6 +59,9 @@ struct ThreadState {
     SearchCounters counters;
     // counters.nodes as of the last time check, for other threads to read.
     std::atomic<std::uint64_t> nodesSeen{0};
+    // Successful tablebase probes of this search, read by the main thread's
+    // info lines while the thread searches.
+    std::atomic<std::uint64_t> tbHits{0};
     HistoryTable history = {};
     KillerTable killers = {};
     AccumulatorStack accumulators = {};

@@ -3,13 +3,27 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace quillorn {
+
+// The Syzygy options and what loading the tables found.
+struct TablebaseSettings {
+    std::string path;               // SyzygyPath: folders separated by ':'; empty = no tables
+    std::int32_t probeDepth = 1;    // the searches probe only at this remaining depth or more
+    bool rule50 = true;             // wins and losses beyond the fifty-move rule count as draws
+    std::int32_t probeLimit = 7;    // positions with more pieces are not probed
+    std::int32_t loadedPieces = 0;  // pieces of the largest tables found; 0 = none loaded
+    // min(probeLimit, loadedPieces): positions with at most this many pieces
+    // are probed; 0 = no probes at all.
+    std::int32_t probePieces = 0;
+};
 
 struct EngineOptions {
     std::int32_t multiPv = 1;         // root moves reported with their own line
     bool ponder = false;              // bestmove names the expected reply
     std::int32_t moveOverheadMs = 0;  // taken off the clock before the budget rule
+    TablebaseSettings tablebase;
 };
 
 }  // namespace quillorn

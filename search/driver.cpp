@@ -18,6 +18,7 @@
 #include "search/node_search.h"
 #include "search/ordering.h"
 #include "search/selective_driver.h"
+#include "search/tablebase.h"
 
 namespace quillorn {
 namespace {
@@ -58,6 +59,7 @@ void resetForSearch(Engine& engine, const SearchLimits& limits) {
     thread.nodeLimit = std::numeric_limits<std::uint64_t>::max();
     engine.control.firstDepthDone.store(false);
     thread.counters = SearchCounters{};
+    thread.tbHits.store(0, std::memory_order_relaxed);
     thread.rootMoves.count = 0;
     ageHistory(thread);
     if (engine.selectiveSearch) ageSelectiveTables(thread.selective);
@@ -170,8 +172,11 @@ SearchOutcome searchPosition(Engine& engine, const SearchLimits& limits, bool pr
         return {};
     }
 
-    const bool restricted = limits.searchMoves.count != 0;
-    const chess::MoveList allowed = allowedRootMoves(rootMoves, limits.searchMoves);
+    const chess::MoveList searchable = allowedRootMoves(rootMoves, limits.searchMoves);
+    // In the tables, only the moves that hold the root's best result.
+    const chess::MoveList holding = tablebaseRootMoves(engine, searchable);
+    const chess::MoveList allowed = holding.count != 0 ? holding : searchable;
+    const bool restricted = limits.searchMoves.count != 0 || allowed.count < searchable.count;
     const int lines = std::min(engine.options.multiPv, static_cast<int>(allowed.count));
     const int firstLineRank = engine.options.multiPv > 1 ? 1 : 0;
 
@@ -181,8 +186,8 @@ SearchOutcome searchPosition(Engine& engine, const SearchLimits& limits, bool pr
     chess::Move ponderMove = chess::NoMove;
     LatentVector latent;
     rootForecast(engine, latent);
-    // The selective search does not yet restrict its root: searchmoves and
-    // MultiPV searches use the reference search.
+    // The selective search does not yet restrict its root: searchmoves,
+    // MultiPV and table-filtered roots use the reference search.
     const bool selective = engine.selectiveSearch && !restricted && lines == 1;
     SelectiveClock clock;
     // Before the helpers start: it may change the limits they read.

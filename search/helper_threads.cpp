@@ -37,7 +37,10 @@ void helperSearch(ThreadState& thread, int index, int windowCp) {
 
 void startHelpers(Engine& engine, HelperThreads& helpers) {
     const int windowCp = engine.diagnostics.windowCp;
-    for (const auto& helper : engine.helpers) helper->nodesSeen.store(0, std::memory_order_relaxed);
+    for (const auto& helper : engine.helpers) {
+        helper->nodesSeen.store(0, std::memory_order_relaxed);
+        helper->tbHits.store(0, std::memory_order_relaxed);
+    }
     for (std::size_t i = 0; i < engine.helpers.size(); ++i) {
         ThreadState& thread = *engine.helpers[i];
         const int index = static_cast<int>(i) + 1;

@@ -5,6 +5,7 @@
 #include "engine/output.h"
 #include "search/helper_threads.h"
 #include "search/node_search.h"
+#include "search/tablebase.h"
 
 namespace quillorn {
 
@@ -23,6 +24,7 @@ std::string formatInfoLine(const InfoFields& f, const std::string& pvText) {
     line += " nps " + std::to_string(f.nodes * 1000 / divisor);
     line += " time " + std::to_string(f.elapsedMs);
     line += " hashfull " + std::to_string(f.hashfull);
+    if (f.tbHits >= 0) line += " tbhits " + std::to_string(f.tbHits);
     line += " pv" + pvText + "\n";
     return line;
 }
@@ -31,9 +33,12 @@ void printInfoLine(const Engine& engine, int depth, int score, const std::string
                    int multiPv) {
     const int hashfull = hashfullPermille(engine.table);
     const SearchCounters& counters = engine.mainThread.counters;
-    const InfoFields fields{
+    InfoFields fields{
         depth,  counters.selDepth, score, searchedNodes(engine), elapsedMs(engine), hashfull,
         multiPv};
+    if (!engine.options.tablebase.path.empty()) {
+        fields.tbHits = static_cast<std::int64_t>(tablebaseHits(engine));
+    }
     writeOutput(formatInfoLine(fields, pvText));
 }
 

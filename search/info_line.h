@@ -14,7 +14,8 @@ struct InfoFields {
     std::uint64_t nodes;
     std::int64_t elapsedMs;
     int hashfull;
-    int multiPv = 0;  // the line's rank among the root moves; 0 prints no multipv field
+    int multiPv = 0;           // the line's rank among the root moves; 0 prints no multipv field
+    std::int64_t tbHits = -1;  // tablebase hits; printed only when a SyzygyPath is set (0 or more)
 };
 
 std::string formatInfoLine(const InfoFields& fields, const std::string& pvText);

@@ -9,6 +9,7 @@
 #include "eval/evaluate.h"
 #include "search/ordering.h"
 #include "search/search_rules.h"
+#include "search/tablebase.h"
 
 namespace quillorn {
 
@@ -29,6 +30,7 @@ int searchNode(ThreadState& thread, int depth, int alpha, int beta, int ply, boo
         }
         if (ply == MaxPly) return evaluate(thread, MaxPly);
     }
+    if (int tableScore = 0; tablebaseCutoff(thread, depth, ply, tableScore)) return tableScore;
     TranspositionTable& table = thread.engine.table;
     const std::size_t slot = table.slotOf(board.key);
 

@@ -14,6 +14,7 @@
 #include "search/ordering.h"
 #include "search/search_rules.h"
 #include "search/see.h"
+#include "search/tablebase.h"
 
 namespace quillorn {
 namespace {
@@ -269,6 +270,7 @@ int selectiveSearch(ThreadState& thread, int depth, int alpha, int beta, int ply
         beta = std::min(beta, MateScore - ply - 1);
         if (alpha >= beta) return alpha;
     }
+    if (int tableScore = 0; tablebaseCutoff(thread, depth, ply, tableScore)) return tableScore;
 
     TranspositionTable& table = thread.engine.table;
     const std::size_t slot = table.slotOf(board.key);

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, if any is missing:
 #
-#   tools/install-deps.sh           # g++, CMake, make, GoogleTest, Google Benchmark, zlib
+#   tools/install-deps.sh           # g++, CMake, make, GoogleTest, Google Benchmark, zlib,
+#                                   # the Syzygy prober library (libfathom-dev)
 #   tools/install-deps.sh --tests   # also clang and its libFuzzer runtime (the fuzzers),
 #                                   # chromium, Node.js and npm (the report page tests),
-#                                   # and playwright-core from npm into tests/browser
+#                                   # playwright-core from npm into tests/browser, and
+#                                   # fathom (the tablebase agreement test)
 #
 # Made for Debian 12 (bookworm) and 13 (trixie); the package names carry no
 # version: the clang runtime package is the one that matches the installed
@@ -15,7 +17,7 @@
 # downloads no browser.
 set -euo pipefail
 
-usage() { sed -n '2,11s/^# \{0,1\}//p' "$0"; }
+usage() { sed -n '2,13s/^# \{0,1\}//p' "$0"; }
 tests=0
 case "${1:-}" in
   "") ;;
@@ -24,8 +26,8 @@ case "${1:-}" in
   *) echo "install-deps.sh: unknown argument '$1' (see --help)" >&2; exit 2 ;;
 esac
 
-needed="g++ (12 or later), CMake 3.25 or later, make, GoogleTest, Google Benchmark and zlib"
-[ "$tests" -eq 1 ] && needed="$needed, clang with its libFuzzer runtime, chromium, Node.js and npm"
+needed="g++ (12 or later), CMake 3.25 or later, make, GoogleTest, Google Benchmark, zlib and libfathom"
+[ "$tests" -eq 1 ] && needed="$needed, clang with its libFuzzer runtime, chromium, Node.js and npm, fathom"
 if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
   echo "install-deps.sh: no dpkg/apt-get here, so nothing is installed; the build needs $needed." >&2
   command -v cmake >/dev/null && command -v c++ >/dev/null && exit 0
@@ -55,9 +57,9 @@ browser_packages() {
   fi
 }
 
-packages=(g++ cmake make libgtest-dev libbenchmark-dev zlib1g-dev)
+packages=(g++ cmake make libgtest-dev libbenchmark-dev zlib1g-dev libfathom-dev)
 if [ "$tests" -eq 1 ]; then
-  packages+=(clang "$(clang_runtime)" chromium nodejs)
+  packages+=(clang "$(clang_runtime)" chromium nodejs fathom)
   # Debian's nodejs comes without npm; other builds of nodejs bring their own.
   command -v npm >/dev/null || packages+=(npm)
 fi

@@ -31,6 +31,8 @@ int parseOptionInt(const std::string& name, const std::string& text);
 bool parseOptionBool(const std::string& name, const std::string& text);
 // The depth of a perft line, 0..7, else a failure naming the range.
 int perftDepth(std::istream& args);
+// A string option's value without trailing blanks; "<empty>" is the empty string.
+std::string parseOptionString(const std::string& text);
 // The option lines of the identification text, one per option.
 std::string optionLines();
 std::uint64_t countLeaves(chess::Board& board, int depth);

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/output.h"
+#include "search/tablebase.h"
 #include "uci/commands.h"
 
 namespace quillorn {
@@ -19,7 +21,7 @@ struct OptionRow {
 };
 
 // In the order the uci command announces them.
-constexpr std::array<OptionRow, 8> Options = {{
+constexpr std::array<OptionRow, 12> Options = {{
     {"Hash", "option name Hash type spin default 16 min 1 max 512",
      [](Engine& engine, const std::string& value) {
          resizeTable(engine.table, hashEntriesFor(parseOptionInt("Hash", value)));
@@ -50,6 +52,24 @@ constexpr std::array<OptionRow, 8> Options = {{
     {"UCI_Chess960", "option name UCI_Chess960 type check default false",
      [](Engine& engine, const std::string& value) {
          engine.chess960 = parseOptionBool("UCI_Chess960", value);
+     }},
+    {"SyzygyPath", "option name SyzygyPath type string default <empty>",
+     [](Engine& engine, const std::string& value) {
+         writeOutput(loadTablebases(engine.options.tablebase, parseOptionString(value)));
+     }},
+    {"SyzygyProbeDepth", "option name SyzygyProbeDepth type spin default 1 min 1 max 100",
+     [](Engine& engine, const std::string& value) {
+         engine.options.tablebase.probeDepth =
+             std::clamp(parseOptionInt("SyzygyProbeDepth", value), 1, 100);
+     }},
+    {"Syzygy50MoveRule", "option name Syzygy50MoveRule type check default true",
+     [](Engine& engine, const std::string& value) {
+         engine.options.tablebase.rule50 = parseOptionBool("Syzygy50MoveRule", value);
+     }},
+    {"SyzygyProbeLimit", "option name SyzygyProbeLimit type spin default 7 min 0 max 7",
+     [](Engine& engine, const std::string& value) {
+         setProbeLimit(engine.options.tablebase,
+                       std::clamp(parseOptionInt("SyzygyProbeLimit", value), 0, 7));
      }},
 }};
 
@@ -106,6 +126,11 @@ bool parseOptionBool(const std::string& name, const std::string& text) {
     if (value == "true") return true;
     if (value == "false") return false;
     throw std::invalid_argument("setoption: " + name + " needs true or false");
+}
+
+std::string parseOptionString(const std::string& text) {
+    const std::string value = withoutTrailingBlanks(text);
+    return value == "<empty>" ? "" : value;
 }
 
 std::size_t hashEntriesFor(int megabytes) {

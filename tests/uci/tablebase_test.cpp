@@ -1,0 +1,138 @@
+// The Syzygy options through the real binary: loading reports, tbhits in the
+// info lines, the root filter in both searches, and the default search left
+// as it was when no tables are set.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "support/engine_process.h"
+
+namespace quillorn::test {
+namespace {
+
+const std::string TableFolder = std::string(QUILLORN_TEST_DATA) + "/syzygy";
+
+// The lines of a search up to bestmove.
+std::vector<std::string> search(EngineProcess& engine, const std::string& position,
+                                const std::string& go) {
+    engine.sendLine("position " + position);
+    engine.sendLine(go);
+    return engine.readUntil("bestmove");
+}
+
+// The info lines' fields other than the clock's (time and nps).
+std::vector<std::string> withoutTimes(const std::vector<std::string>& lines) {
+    std::vector<std::string> kept;
+    const std::regex clock(" (time|nps) [0-9]+");
+    for (const std::string& line : lines) {
+        if (line.starts_with("info depth") || line.starts_with("bestmove")) {
+            kept.push_back(std::regex_replace(line, clock, ""));
+        }
+    }
+    return kept;
+}
+
+std::int64_t lastTbHits(const std::vector<std::string>& lines) {
+    std::int64_t hits = -1;
+    const std::regex field(" tbhits ([0-9]+)");
+    for (const std::string& line : lines) {
+        std::smatch m;
+        if (line.starts_with("info depth") && std::regex_search(line, m, field)) {
+            hits = std::stoll(m[1]);
+        }
+    }
+    return hits;
+}
+
+TEST(SyzygyOptions, LoadReportAndOptionLines) {
+    EngineProcess engine;
+    const std::vector<std::string> uci = ask(engine, "uci");
+    for (const std::string line :
+         {"option name SyzygyPath type string default <empty>",
+          "option name SyzygyProbeDepth type spin default 1 min 1 max 100",
+          "option name Syzygy50MoveRule type check default true",
+          "option name SyzygyProbeLimit type spin default 7 min 0 max 7"}) {
+        EXPECT_NE(std::find(uci.begin(), uci.end(), line), uci.end()) << line;
+    }
+    EXPECT_EQ(ask(engine, "setoption name SyzygyPath value " + TableFolder),
+              std::vector<std::string>{"info string Syzygy: found 35 win/draw/loss and 35 "
+                                       "distance-to-zero tables, up to 4 pieces, in " +
+                                       TableFolder});
+    EXPECT_EQ(ask(engine, "setoption name SyzygyPath value /no/such/folder"),
+              std::vector<std::string>{"info string Syzygy: no tables found in /no/such/folder"});
+    EXPECT_EQ(ask(engine, "setoption name SyzygyPath value <empty>"),
+              std::vector<std::string>{"info string Syzygy tables off"});
+}
+
+TEST(SyzygyOptions, WithoutTablesTheSearchIsUnchanged) {
+    const std::string position = "fen 3r4/8/8/4k3/3R4/8/P7/1K6 w - - 0 1";
+    EngineProcess fresh;
+    const std::vector<std::string> before = search(fresh, position, "go depth 9");
+    EXPECT_EQ(lastTbHits(before), -1) << "no tbhits field without a path";
+
+    EngineProcess engine;
+    ask(engine, "setoption name SyzygyPath value " + TableFolder);
+    const std::vector<std::string> probed = search(engine, position, "go depth 9");
+    EXPECT_GT(lastTbHits(probed), 0);
+    EXPECT_NE(withoutTimes(probed), withoutTimes(before));
+    ask(engine, "setoption name SyzygyPath value <empty>");
+    ask(engine, "ucinewgame");
+    EXPECT_EQ(withoutTimes(search(engine, position, "go depth 9")), withoutTimes(before));
+}
+
+struct RootCase {
+    std::string fen;
+    std::vector<std::string> bestmoves;  // those that keep the best result
+};
+
+TEST(SyzygyOptions, BothSearchesProbeAndPlayOnlyMovesThatKeepTheResult) {
+    const std::vector<RootCase> cases = {
+        {"8/8/8/8/5k2/8/8/1K1Q4 w - - 0 1", {"d1h5"}},  // KQvK: the fastest of 22 winning moves
+        {"8/8/8/8/8/3k4/8/1K1Q4 b - - 0 1", {"d3e4"}},  // the longest defence
+        // Ninety plies on: the moves that last beyond the fifty-move rule.
+        {"8/8/8/8/8/3k4/8/1K1Q4 b - - 90 1", {"d3c4", "d3e3", "d3e4"}},
+        {"4k3/8/4K3/4P3/8/8/8/8 w - - 0 1", {"e6d6", "e6f6"}},  // KPvK: not Kd5 or Kf5
+    };
+    for (const char* selective : {"false", "true"}) {
+        EngineProcess engine;
+        ask(engine, "setoption name SyzygyPath value " + TableFolder);
+        ask(engine, std::string("setoption name Selective Search value ") + selective);
+        for (const RootCase& c : cases) {
+            const std::vector<std::string> lines = search(engine, "fen " + c.fen, "go depth 8");
+            ASSERT_FALSE(lines.empty());
+            const std::string played = lines.back().substr(9);
+            EXPECT_NE(std::find(c.bestmoves.begin(), c.bestmoves.end(), played), c.bestmoves.end())
+                << c.fen << ": " << played << ", selective " << selective;
+            EXPECT_GE(lastTbHits(lines), 1) << c.fen;
+        }
+        // Five pieces: the captures into four-piece tables are probed.
+        const std::vector<std::string> lines =
+            search(engine, "fen 3r4/8/8/4k3/3R4/8/P7/1K6 w - - 0 1", "go depth 9");
+        EXPECT_GT(lastTbHits(lines), 0) << "selective " << selective;
+    }
+}
+
+TEST(SyzygyOptions, HelperThreadsProbeAndAreCounted) {
+    EngineProcess engine;
+    ask(engine, "setoption name SyzygyPath value " + TableFolder);
+    ask(engine, "setoption name Threads value 3");
+    EXPECT_GT(lastTbHits(search(engine, "fen 3r4/8/8/4k3/3R4/8/P7/1K6 w - - 0 1", "go depth 10")),
+              0);
+}
+
+TEST(SyzygyOptions, ProbeLimitAndDepthTurnProbesOff) {
+    const std::string position = "fen 3r4/8/8/4k3/3R4/8/P7/1K6 w - - 0 1";
+    EngineProcess engine;
+    ask(engine, "setoption name SyzygyPath value " + TableFolder);
+    ask(engine, "setoption name SyzygyProbeLimit value 0");
+    EXPECT_EQ(lastTbHits(search(engine, position, "go depth 9")), 0);
+    ask(engine, "setoption name SyzygyProbeLimit value 4");
+    ask(engine, "setoption name SyzygyProbeDepth value 100");
+    EXPECT_EQ(lastTbHits(search(engine, position, "go depth 9")), 0);
+}
+
+}  // namespace
+}  // namespace quillorn::test
