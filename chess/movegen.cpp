@@ -72,6 +72,31 @@ class TacticalSink {
     Bitboard them_;
 };
 
+// Keeps the moves TacticalSink drops: non-captures other than promotions,
+// castling included, in the order the full generation lists them.
+class QuietSink {
+  public:
+    QuietSink(MoveList& list, Bitboard them) : all_(list), them_(them) {}
+
+    bool add(Move m) {
+        if (moveType(m) == Castling || (moveType(m) == Normal && !(them_ & squareBit(moveTo(m)))))
+            all_.add(m);
+        return false;
+    }
+    bool addTargets(Square from, Bitboard targets) {
+        return all_.addTargets(from, targets & ~them_);
+    }
+    bool addPawnMoves(Bitboard targets, int delta) {
+        return all_.addPawnMoves(targets & ~them_, delta);
+    }
+    static bool addPromotions(Bitboard, int) { return false; }
+    Bitboard kingTargets(Bitboard targets) const { return targets & ~them_; }
+
+  private:
+    ListSink all_;
+    Bitboard them_;
+};
+
 // Answers "is there any move?" and stops the generator at the first one.
 struct AnySink {
     bool add(Move) { return true; }
@@ -281,6 +306,12 @@ void generateTacticalMoves(MoveList& list, const Board& b) {
 }
 
 template <Color Us>
+void generateQuietMoves(MoveList& list, const Board& b) {
+    QuietSink sink(list, b.colours[opponent<Us>()]);
+    generate<Us>(b, AllPieces, sink);
+}
+
+template <Color Us>
 bool hasLegalMove(const Board& b, int pieceMask) {
     AnySink sink;
     return generate<Us>(b, pieceMask, sink);
@@ -352,6 +383,8 @@ template void generateLegalMoves<White>(MoveList&, const Board&, int);
 template void generateLegalMoves<Black>(MoveList&, const Board&, int);
 template void generateTacticalMoves<White>(MoveList&, const Board&);
 template void generateTacticalMoves<Black>(MoveList&, const Board&);
+template void generateQuietMoves<White>(MoveList&, const Board&);
+template void generateQuietMoves<Black>(MoveList&, const Board&);
 template bool hasLegalMove<White>(const Board&, int);
 template bool hasLegalMove<Black>(const Board&, int);
 template bool isLegal<White>(const Board&, Move);

@@ -36,6 +36,12 @@ void generateLegalMoves(MoveList& list, const Board& b, int pieceMask);
 template <Color Us>
 void generateTacticalMoves(MoveList& list, const Board& b);
 
+// Clears list, then appends the legal moves generateTacticalMoves leaves out
+// (non-captures other than promotions, castling included), in the order
+// generateLegalMoves lists them.
+template <Color Us>
+void generateQuietMoves(MoveList& list, const Board& b);
+
 // True when some legal move of a piece type in pieceMask exists.
 template <Color Us>
 bool hasLegalMove(const Board& b, int pieceMask);
@@ -48,6 +54,8 @@ extern template void generateLegalMoves<White>(MoveList&, const Board&, int);
 extern template void generateLegalMoves<Black>(MoveList&, const Board&, int);
 extern template void generateTacticalMoves<White>(MoveList&, const Board&);
 extern template void generateTacticalMoves<Black>(MoveList&, const Board&);
+extern template void generateQuietMoves<White>(MoveList&, const Board&);
+extern template void generateQuietMoves<Black>(MoveList&, const Board&);
 extern template bool hasLegalMove<White>(const Board&, int);
 extern template bool hasLegalMove<Black>(const Board&, int);
 extern template bool isLegal<White>(const Board&, Move);

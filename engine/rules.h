@@ -21,6 +21,14 @@ inline void generateTacticalMoves(chess::MoveList& list, const chess::Board& b) 
         chess::generateTacticalMoves<chess::Black>(list, b);
 }
 
+// The other legal moves: non-captures other than promotions, castling included.
+inline void generateQuietMoves(chess::MoveList& list, const chess::Board& b) {
+    if (b.sideToMove == chess::White)
+        chess::generateQuietMoves<chess::White>(list, b);
+    else
+        chess::generateQuietMoves<chess::Black>(list, b);
+}
+
 inline bool hasLegalMove(const chess::Board& b) {
     return b.sideToMove == chess::White ? chess::hasLegalMove<chess::White>(b, chess::AllPieces)
                                         : chess::hasLegalMove<chess::Black>(b, chess::AllPieces);

@@ -4,10 +4,36 @@
 #include "chess/bitboard.h"
 
 namespace quillorn {
+namespace {
+
+// The rook checks from its square beside the king, on the board after
+// castling; the king cannot check, but its leaving may uncover an own slider.
+bool castlingGivesCheck(const chess::Board& board, chess::Move move) {
+    const int us = board.sideToMove;
+    const chess::Square kingFrom = chess::moveFrom(move);
+    const chess::Square rookFrom = chess::moveTo(move);
+    const bool kingSide = rookFrom > kingFrom;
+    const int rank = us == chess::White ? 0 : 7;
+    const chess::Square kingTo = chess::makeSquare(kingSide ? 6 : 2, rank);
+    const chess::Square rookTo = chess::makeSquare(kingSide ? 5 : 3, rank);
+    const chess::Square king = board.kingSquare(us ^ 1);
+    const chess::Bitboard occupied =
+        (board.occupied() ^ chess::squareBit(kingFrom) ^ chess::squareBit(rookFrom)) |
+        chess::squareBit(kingTo) | chess::squareBit(rookTo);
+    if (chess::rookAttacks(rookTo, occupied) & chess::squareBit(king)) return true;
+    const chess::Bitboard others =
+        board.colours[us] & ~chess::squareBit(kingFrom) & ~chess::squareBit(rookFrom);
+    const chess::Bitboard queens = board.pieces[chess::Queen];
+    return (chess::bishopAttacks(king, occupied) & others &
+            (board.pieces[chess::Bishop] | queens)) ||
+           (chess::rookAttacks(king, occupied) & others & (board.pieces[chess::Rook] | queens));
+}
+
+}  // namespace
 
 bool givesCheck(const chess::Board& board, chess::Move move) {
     const int type = chess::moveType(move);
-    if (type == chess::Castling) return false;
+    if (type == chess::Castling) return castlingGivesCheck(board, move);
     const int us = board.sideToMove;
     const chess::Square from = chess::moveFrom(move);
     const chess::Square to = chess::moveTo(move);
@@ -47,6 +73,43 @@ bool givesCheck(const chess::Board& board, chess::Move move) {
     return (chess::bishopAttacks(king, occupied) & others &
             (board.pieces[chess::Bishop] | queens)) ||
            (chess::rookAttacks(king, occupied) & others & (board.pieces[chess::Rook] | queens));
+}
+
+CheckSquares checkSquares(const chess::Board& board) {
+    const int us = board.sideToMove;
+    CheckSquares squares;
+    const chess::Square king = board.kingSquare(us ^ 1);
+    const chess::Bitboard occupied = board.occupied();
+    squares.king = king;
+    // A pawn of ours attacks the king from where the king, as our pawn, would attack.
+    squares.byType[chess::Pawn] = chess::PawnAttacks[us ^ 1][king];
+    squares.byType[chess::Knight] = chess::KnightAttacks[king];
+    squares.byType[chess::Bishop] = chess::bishopAttacks(king, occupied);
+    squares.byType[chess::Rook] = chess::rookAttacks(king, occupied);
+    squares.byType[chess::Queen] = squares.byType[chess::Bishop] | squares.byType[chess::Rook];
+
+    const chess::Bitboard own = board.colours[us];
+    const chess::Bitboard queens = board.pieces[chess::Queen];
+    chess::Bitboard snipers = ((chess::RookRays[king] & (board.pieces[chess::Rook] | queens)) |
+                               (chess::BishopRays[king] & (board.pieces[chess::Bishop] | queens))) &
+                              own;
+    while (snipers) {
+        const chess::Bitboard between = chess::Between[king][chess::popLsb(snipers)] & occupied;
+        if (between && !chess::moreThanOne(between)) squares.discoverers |= between & own;
+    }
+    return squares;
+}
+
+bool givesCheck(const chess::Board& board, const CheckSquares& squares, chess::Move move) {
+    // A promotion checks along the file it leaves open, en passant and
+    // castling empty two squares: those few take the full test.
+    if (chess::moveType(move) != chess::Normal) return givesCheck(board, move);
+    const chess::Square from = chess::moveFrom(move);
+    const chess::Square to = chess::moveTo(move);
+    if (squares.byType[chess::typeOf(board.mailbox[from])] & chess::squareBit(to)) return true;
+    // A shielding piece uncovers the check unless it stays on the line.
+    return (squares.discoverers & chess::squareBit(from)) &&
+           !(chess::Line[squares.king][from] & chess::squareBit(to));
 }
 
 }  // namespace quillorn

@@ -10,6 +10,7 @@
 #include "engine/rules.h"
 #include "eval/evaluate.h"
 #include "search/gives_check.h"
+#include "search/move_picker.h"
 #include "search/node_search.h"
 #include "search/ordering.h"
 #include "search/search_rules.h"
@@ -18,13 +19,6 @@
 
 namespace quillorn {
 namespace {
-
-// Ordering tiers; within a tier moves rank by their own values.
-constexpr int TableMoveScore = 1 << 30;
-constexpr int GoodCaptureScore = 1 << 28;
-constexpr int KillerScore = 1 << 27;
-// Captures that lose material by exchange come after every quiet move.
-constexpr int BadCaptureScore = -(1 << 28);
 
 // Late-move reductions grow with the logarithms of depth and move number.
 struct ReductionTable {
@@ -46,151 +40,223 @@ int baseReduction(int depth, std::uint32_t index) {
     return Reductions.plies[std::min(depth, 63)][std::min<std::uint32_t>(index, 63)];
 }
 
-struct ScoredMoves {
-    chess::MoveList list;
-    int scores[256];
-    std::uint32_t count = 0;
-
-    // Moves the best remaining move to position k; ties keep the earlier one.
-    chess::Move pick(std::uint32_t k) {
-        std::uint32_t best = k;
-        for (std::uint32_t i = k + 1; i < count; ++i) {
-            if (scores[i] > scores[best]) best = i;
-        }
-        std::swap(list.moves[k], list.moves[best]);
-        std::swap(scores[k], scores[best]);
-        return list.move(k);
-    }
-};
-
-int victimValue(const chess::Board& board, chess::Move move) {
-    if (chess::moveType(move) == chess::EnPassant) return SeeValues[chess::Pawn];
-    return SeeValues[chess::typeOf(board.mailbox[chess::moveTo(move)])];
-}
-
-int captureScore(const chess::Board& board, chess::Move move) {
-    int score = 8 * victimValue(board, move) -
-                SeeValues[chess::typeOf(board.mailbox[chess::moveFrom(move)])] / 100;
-    if (chess::moveType(move) == chess::Promotion) score += SeeValues[chess::movePromo(move) + 1];
-    return score;
-}
-
-// The continuation history that follows the move played `back` plies above
-// this node, or none after a null move or above the root.
-template <typename Tables>
-auto continuationAt(Tables& tables, int ply, int back) -> decltype(&tables.continuation[0][0]) {
-    const int pieceTo = tables.at(ply - back).pieceTo;
-    if (pieceTo == NoPieceTo) return nullptr;
-    return &tables.continuation[pieceTo / 64][pieceTo % 64];
-}
-
-int quietHistory(const SelectiveTables& tables, const chess::Board& board, chess::Move move,
-                 int ply) {
+// The key of the position after `move`, to start loading its table slot
+// while the accumulator is updated: exact for ordinary moves that change no
+// castling right; the others only load a slot that is not needed.
+std::uint64_t keyAfter(const chess::Board& board, chess::Move move) {
     const chess::Square from = chess::moveFrom(move);
     const chess::Square to = chess::moveTo(move);
     const int piece = board.mailbox[from];
-    int score = tables.quiet[board.sideToMove][from][to];
-    for (int back = 1; back <= 2; ++back) {
-        if (const PieceToHistory* history = continuationAt(tables, ply, back)) {
-            score += (*history)[piece][to];
-        }
-    }
-    return score;
+    std::uint64_t key = board.key ^ chess::WhiteToMoveKey ^ chess::PieceKeys[piece][from] ^
+                        chess::PieceKeys[piece][to];
+    if (board.mailbox[to] != chess::NoPiece) key ^= chess::PieceKeys[board.mailbox[to]][to];
+    if (board.epSquare != chess::NoSquare) key ^= chess::epFileKey(chess::fileOf(board.epSquare));
+    return key;
 }
 
-// The move that last refuted the opponent's previous move.
-chess::Move counterMove(const SelectiveTables& tables, int ply) {
-    const int pieceTo = tables.at(ply - 1).pieceTo;
-    return pieceTo == NoPieceTo ? chess::NoMove : tables.counter[pieceTo / 64][pieceTo % 64];
-}
-
-int quietScore(const SelectiveTables& tables, const chess::Board& board, chess::Move move, int ply,
-               chess::Move counter) {
-    const PlyState& state = tables.at(ply);
-    if (move == state.killers[0]) return KillerScore + 2;
-    if (move == state.killers[1]) return KillerScore + 1;
-    if (move == counter) return KillerScore;
-    return quietHistory(tables, board, move, ply);
-}
-
-std::int16_t& captureHistory(SelectiveTables& tables, const chess::Board& board, chess::Move move) {
-    const int victim = chess::moveType(move) == chess::EnPassant
-                           ? chess::Pawn
-                           : chess::typeOf(board.mailbox[chess::moveTo(move)]);
-    return tables.capture[board.mailbox[chess::moveFrom(move)]][chess::moveTo(move)][victim];
-}
-
-// Keeps only tactical moves when tacticalOnly is set.
-void scoreAll(SelectiveTables& tables, const chess::Board& board, ScoredMoves& moves,
-              chess::Move ttMove, int ply, bool tacticalOnly) {
-    const chess::Move counter = counterMove(tables, ply);
-    std::uint32_t kept = 0;
-    for (std::uint32_t i = 0; i < moves.list.count; ++i) {
-        const chess::Move move = moves.list.move(i);
-        const bool tactical = isTactical(board, move);
-        if (tacticalOnly && !tactical) continue;
-        int score;
-        if (move == ttMove) {
-            score = TableMoveScore;
-        } else if (tactical) {
-            score = (seeAtLeast(board, move, 0) ? GoodCaptureScore : BadCaptureScore) +
-                    captureScore(board, move) + captureHistory(tables, board, move) / 8;
-        } else {
-            score = quietScore(tables, board, move, ply, counter);
-        }
-        moves.list.moves[kept] = move;
-        moves.scores[kept++] = score;
-    }
-    moves.count = kept;
-}
-
-int historyBonus(int depth) {
-    return std::min(24 * depth * depth, 2000);
-}
-
-void updateQuietHistory(SelectiveTables& tables, const chess::Board& board, int ply,
-                        chess::Move move, int bonus) {
-    const chess::Square from = chess::moveFrom(move);
-    const chess::Square to = chess::moveTo(move);
-    updateHistory(tables.quiet[board.sideToMove][from][to], bonus);
-    for (int back = 1; back <= 2; ++back) {
-        if (PieceToHistory* history = continuationAt(tables, ply, back)) {
-            updateHistory((*history)[board.mailbox[from]][to], bonus);
-        }
-    }
-}
-
-struct TriedMoves {
-    chess::Move quiets[256];
-    chess::Move captures[256];
-    int quietCount = 0;
-    int captureCount = 0;
+// What the table holds for a node.
+struct TableProbe {
+    chess::Move move = chess::NoMove;
+    int score = 0;
+    std::uint8_t bound = BoundEmpty;
+    std::uint8_t depth = 0;
 };
 
-// The move that refuted the node gains, as killer, counter move and in its
-// histories; the moves of its kind tried before it lose, and so do the
-// captures tried before a quiet refutation.
-void rewardCutoff(SelectiveTables& tables, const chess::Board& board, int ply, int depth,
-                  chess::Move best, bool tactical, const TriedMoves& tried) {
-    const int bonus = historyBonus(depth);
-    if (tactical) {
-        updateHistory(captureHistory(tables, board, best), bonus);
-    } else {
-        PlyState& state = tables.at(ply);
-        if (state.killers[0] != best) {
-            state.killers[1] = state.killers[0];
-            state.killers[0] = best;
+TableProbe probeTable(ThreadState& thread, std::size_t slot, int ply) {
+    TableProbe probe;
+    thread.counters.ttProbes += 1;
+    const TTEntry entry = loadEntry(thread.engine.table, slot);
+    if (entry.ttBound != BoundEmpty && entry.ttKey == thread.board.key) {
+        thread.counters.ttHits += 1;
+        probe.move = entry.ttMove;
+        probe.score = scoreFromTable(entry.ttScore, ply);
+        probe.bound = entry.ttBound;
+        probe.depth = entry.ttDepth;
+    }
+    return probe;
+}
+
+// Whether the table's bound decides a node searched to `depth` in (alpha, beta).
+bool tableCutoff(const TableProbe& probe, int depth, int alpha, int beta) {
+    if (probe.bound == BoundEmpty || probe.depth < depth) return false;
+    return probe.bound == BoundExact || (probe.bound == BoundLower && probe.score >= beta) ||
+           (probe.bound == BoundUpper && probe.score <= alpha);
+}
+
+// A node of the main search, as its move loop sees it.
+struct Node {
+    int depth;
+    int alpha;
+    int beta;
+    int ply;
+    bool pvNode;
+    bool cutNode;
+    bool inCheck;
+    bool improving;
+    int staticEval;
+    int eval;  // the static evaluation, or a table bound on its right side
+};
+
+// Reverse futility and the null move: a node whose evaluation stands well
+// above beta is expected to fail high without searching its moves. Returns
+// the score it fails high with, or NoEval.
+int pruneNode(ThreadState& thread, const Node& node) {
+    const chess::Board& board = thread.board;
+    SelectiveTables& tables = thread.selective;
+    const int depth = node.depth;
+    const int beta = node.beta;
+    if (node.pvNode || node.inCheck || node.ply == 0 || std::abs(beta) > MaxOrdinaryScore ||
+        !hasNonPawnMaterial(board) || board.halfmoveClock > 84) {
+        return NoEval;
+    }
+    const int eval = node.eval;
+    if (depth <= 8 && eval - 80 * (depth - (node.improving ? 1 : 0)) >= beta &&
+        eval <= MaxOrdinaryScore) {
+        return eval;
+    }
+    if (depth >= 3 && tables.at(node.ply - 1).pieceTo != NoPieceTo && eval >= beta &&
+        node.staticEval >= beta - 20 * depth + 180 && std::popcount(board.occupied()) >= 9) {
+        const int r = 3 + depth / 3 + std::min((eval - beta) / 200, 3);
+        const int ply = node.ply;
+        thread.accumulators[ply + 1] = thread.accumulators[ply];
+        tables.at(ply).pieceTo = NoPieceTo;
+        chess::makeNullMove(thread.board);
+        const int v = -selectiveSearch(thread, depth - r, -beta, -beta + 1, ply + 1, !node.cutNode);
+        chess::unmakeNullMove(thread.board);
+        if (searchStopped(thread.engine)) return 0;
+        if (v >= beta) return v >= MateThreshold ? beta : v;
+    }
+    return NoEval;
+}
+
+// Near the leaves a quiet move is left out once the node has tried as many
+// moves as this (all of them further up).
+std::uint32_t lateMoveCount(const Node& node) {
+    if (node.depth > 8) return 256;
+    return static_cast<std::uint32_t>((3 + node.depth * node.depth) / (node.improving ? 1 : 2));
+}
+
+// Whether a quiet move, the moveIndex-th of its node, is left out near the
+// leaves before it comes late: when even a generous margin over the
+// evaluation cannot reach alpha, when its history is poor, or when it steps
+// onto a square lost by exchange. The caller spares checks.
+bool quietPruned(const chess::Board& board, const Node& node, const MovePicker& picker,
+                 chess::Move move, int alpha, std::uint32_t moveIndex) {
+    const int depth = node.depth;
+    const int reducedDepth = std::max(depth - baseReduction(depth, moveIndex), 1);
+    if (reducedDepth <= 7 && node.eval + 100 + 90 * reducedDepth <= alpha) return true;
+    if (depth <= 3 && !picker.isRefutation() && picker.history() < -4000 * depth) return true;
+    return depth <= 8 && !seeAtLeast(board, move, -60 * depth);
+}
+
+// Late quiet moves are searched shallower first: less so in
+// principal-variation nodes, for checks, killers and moves the history
+// likes; more in nodes expected to fail high and when not improving.
+int lateMoveReduction(const Node& node, const MovePicker& picker, std::uint32_t moveIndex,
+                      bool givesCheck, int newDepth) {
+    int reduction = baseReduction(node.depth, moveIndex);
+    if (node.pvNode) reduction -= 1;
+    if (node.cutNode) reduction += 1;
+    if (!node.improving) reduction += 1;
+    if (givesCheck || node.inCheck) reduction -= 1;
+    if (picker.isRefutation())
+        reduction -= 1;
+    else
+        reduction -= picker.history() / 8000;
+    return std::clamp(reduction, 0, newDepth - 1);
+}
+
+// The node's moves in the picker's order, pruned, reduced and searched;
+// returns the best score, or a mate or stalemate score without moves, and
+// sets bestMove.
+int searchMoves(ThreadState& thread, const Node& node, chess::Move ttMove, chess::Move& bestMove) {
+    SelectiveTables& tables = thread.selective;
+    chess::Board& board = thread.board;
+    const int ply = node.ply;
+    int alpha = node.alpha;
+    const int beta = node.beta;
+    PlyState& state = tables.at(ply);
+    const bool nonPawnMaterial = hasNonPawnMaterial(board);
+    // Computed the first time a pruning decision needs to know about checks.
+    CheckSquares checks;
+    bool haveChecks = false;
+
+    MovePicker picker(board, tables, ply, ttMove, false);
+    int best = -ScoreInfinity;
+    std::uint32_t moveCount = 0;
+    TriedMoves tried;
+    const std::uint32_t lateMoves = lateMoveCount(node);
+    while (true) {
+        // Moves are pruned only once one has been searched, so that the node
+        // has a score, and never while a mate bounds the window: a shorter
+        // mate or a longer defence could hide behind any move.
+        const bool prunable = ply > 0 && !node.inCheck && best > -MateThreshold &&
+                              std::abs(alpha) <= MaxOrdinaryScore;
+        const bool quietsLate = prunable && nonPawnMaterial && moveCount >= lateMoves;
+        if (quietsLate) picker.leaveQuietsUnordered();
+        const chess::Move move = picker.next();
+        if (move == chess::NoMove) break;
+        const std::uint32_t k = moveCount++;
+        const bool tactical = isTactical(board, move);
+        if (prunable && !tactical && nonPawnMaterial &&
+            (quietsLate || quietPruned(board, node, picker, move, alpha, k))) {
+            if (!haveChecks) {
+                checks = checkSquares(board);
+                haveChecks = true;
+            }
+            if (!givesCheck(board, checks, move)) continue;
         }
-        const int pieceTo = tables.at(ply - 1).pieceTo;
-        if (pieceTo != NoPieceTo) tables.counter[pieceTo / 64][pieceTo % 64] = best;
-        updateQuietHistory(tables, board, ply, best, bonus);
-        for (int i = 0; i < tried.quietCount; ++i) {
-            updateQuietHistory(tables, board, ply, tried.quiets[i], -bonus);
+        // Low in the tree a capture that loses much by exchange is skipped.
+        if (prunable && tactical && node.depth <= 6 && picker.isBadTactical() &&
+            !seeAtLeast(board, move, -100 * node.depth)) {
+            continue;
+        }
+        prefetchEntry(thread.engine.table, keyAfter(board, move));
+        state.pieceTo = board.mailbox[chess::moveFrom(move)] * 64 + chess::moveTo(move);
+        updateAccumulator(thread.accumulators[ply + 1], thread.accumulators[ply], board, move);
+        chess::makeMove(board, move);
+        const bool givesCheck = quillorn::inCheck(board);
+        const int newDepth = node.depth - 1 + (givesCheck ? 1 : 0);
+
+        const int reduction = k >= (node.pvNode ? 3u : 2u) && node.depth >= 3 && !tactical
+                                  ? lateMoveReduction(node, picker, k, givesCheck, newDepth)
+                                  : 0;
+        int v = 0;
+        if (k == 0) {
+            v = -selectiveSearch(thread, newDepth, -beta, -alpha, ply + 1,
+                                 !node.pvNode && !node.cutNode);
+        } else {
+            v = -selectiveSearch(thread, newDepth - reduction, -alpha - 1, -alpha, ply + 1, true);
+            if (!searchStopped(thread.engine) && v > alpha && reduction > 0) {
+                v = -selectiveSearch(thread, newDepth, -alpha - 1, -alpha, ply + 1, !node.cutNode);
+            }
+            if (!searchStopped(thread.engine) && node.pvNode && v > alpha && v < beta) {
+                v = -selectiveSearch(thread, newDepth, -beta, -alpha, ply + 1, false);
+            }
+        }
+        chess::unmakeMove(board, move);
+        if (searchStopped(thread.engine)) return 0;
+
+        if (v > best) {
+            best = v;
+            bestMove = move;
+            if (v > alpha) {
+                extendPv(thread, ply, move);
+                if (v >= beta) {
+                    rewardCutoff(tables, board, ply, node.depth, move, tactical, tried);
+                    break;
+                }
+                alpha = v;
+            }
+        }
+        if (tactical) {
+            tried.captures[tried.captureCount++] = move;
+        } else {
+            tried.quiets[tried.quietCount++] = move;
         }
     }
-    for (int i = 0; i < tried.captureCount; ++i) {
-        updateHistory(captureHistory(tables, board, tried.captures[i]), -bonus);
-    }
+    if (moveCount == 0) return node.inCheck ? ply - MateScore : 0;
+    return best;
 }
 
 int quiescence(ThreadState& thread, int alpha, int beta, int ply) {
@@ -213,22 +279,20 @@ int quiescence(ThreadState& thread, int alpha, int beta, int ply) {
         alpha = std::max(alpha, best);
     }
 
-    ScoredMoves moves;
-    generateLegalMoves(moves.list, board);
-    if (moves.list.count == 0) return inCheck ? ply - MateScore : 0;
-    scoreAll(tables, board, moves, chess::NoMove, ply, !inCheck);
-
-    for (std::uint32_t k = 0; k < moves.count; ++k) {
-        const chess::Move move = moves.pick(k);
-        // Outside check, captures that lose by exchange are not worth a look,
-        // nor those that stay far below alpha even when the victim comes free.
-        if (!inCheck) {
-            if (moves.scores[k] < 0) break;
-            if (chess::moveType(move) != chess::Promotion &&
-                best + victimValue(board, move) + 200 <= alpha) {
-                continue;
-            }
+    // Outside check only captures and promotions that do not lose by
+    // exchange are worth a look; in check, every evasion.
+    MovePicker picker(board, tables, ply, chess::NoMove, !inCheck);
+    PlyState& state = tables.at(ply);
+    bool anyMove = false;
+    for (chess::Move move = picker.next(); move != chess::NoMove; move = picker.next()) {
+        anyMove = true;
+        // A capture that stays far below alpha even when the victim comes
+        // free is not worth a look either.
+        if (!inCheck && chess::moveType(move) != chess::Promotion &&
+            best + victimValue(board, move) + 200 <= alpha) {
+            continue;
         }
+        state.pieceTo = board.mailbox[chess::moveFrom(move)] * 64 + chess::moveTo(move);
         updateAccumulator(thread.accumulators[ply + 1], thread.accumulators[ply], board, move);
         chess::makeMove(board, move);
         const int v = -quiescence(thread, -beta, -alpha, ply + 1);
@@ -243,6 +307,7 @@ int quiescence(ThreadState& thread, int alpha, int beta, int ply) {
             }
         }
     }
+    if (inCheck && !anyMove) return ply - MateScore;
     return best;
 }
 
@@ -274,159 +339,41 @@ int selectiveSearch(ThreadState& thread, int depth, int alpha, int beta, int ply
 
     TranspositionTable& table = thread.engine.table;
     const std::size_t slot = table.slotOf(board.key);
-    const int entryAlpha = alpha;
-    chess::Move ttMove = chess::NoMove;
-    int ttScore = 0;
-    std::uint8_t ttBound = BoundEmpty;
-    thread.counters.ttProbes += 1;
-    const TTEntry entry = loadEntry(table, slot);
-    if (entry.ttBound != BoundEmpty && entry.ttKey == board.key) {
-        thread.counters.ttHits += 1;
-        ttMove = entry.ttMove;
-        ttScore = scoreFromTable(entry.ttScore, ply);
-        ttBound = entry.ttBound;
-        if (!pvNode && entry.ttDepth >= depth && board.halfmoveClock <= 89) {
-            if (ttBound == BoundExact) return ttScore;
-            if (ttBound == BoundLower && ttScore >= beta) return ttScore;
-            if (ttBound == BoundUpper && ttScore <= alpha) return ttScore;
-        }
+    const TableProbe probe = probeTable(thread, slot, ply);
+    if (!pvNode && board.halfmoveClock <= 89 && tableCutoff(probe, depth, alpha, beta)) {
+        return probe.score;
     }
-
-    ScoredMoves moves;
-    generateLegalMoves(moves.list, board);
-    if (moves.list.count == 0) return inCheck ? ply - MateScore : 0;
 
     // Without a table move the ordering is a guess, so a node expected to
     // matter is searched one ply shallower to find one cheaply.
-    if (depth >= 4 && ttMove == chess::NoMove && (pvNode || cutNode)) depth -= 1;
+    if (depth >= 4 && probe.move == chess::NoMove && (pvNode || cutNode)) depth -= 1;
 
-    PlyState& state = tables.at(ply);
     tables.at(ply + 1).killers[0] = tables.at(ply + 1).killers[1] = chess::NoMove;
-    const int staticEval = inCheck ? NoEval : evaluate(thread, ply);
-    state.staticEval = staticEval;
+    Node node{depth, alpha, beta, ply, pvNode, cutNode, inCheck, false, NoEval, NoEval};
+    node.staticEval = inCheck ? NoEval : evaluate(thread, ply);
+    tables.at(ply).staticEval = node.staticEval;
     // A table score bounding the node on the right side is a better guess
     // than the static evaluation.
-    int eval = staticEval;
-    if (!inCheck && ttBound != BoundEmpty && std::abs(ttScore) <= MaxOrdinaryScore &&
-        (ttBound == BoundExact || (ttBound == BoundLower && ttScore > eval) ||
-         (ttBound == BoundUpper && ttScore < eval))) {
-        eval = ttScore;
+    node.eval = node.staticEval;
+    if (!inCheck && probe.bound != BoundEmpty && std::abs(probe.score) <= MaxOrdinaryScore &&
+        (probe.bound == BoundExact || (probe.bound == BoundLower && probe.score > node.eval) ||
+         (probe.bound == BoundUpper && probe.score < node.eval))) {
+        node.eval = probe.score;
     }
     // Improving: the side to move stands better than two plies ago, so
     // pruning margins may be tighter and reductions smaller.
     const int earlierEval = tables.at(ply - 2).staticEval;
-    const bool improving = !inCheck && earlierEval != NoEval && staticEval > earlierEval;
+    node.improving = !inCheck && earlierEval != NoEval && node.staticEval > earlierEval;
 
-    if (!pvNode && !inCheck && ply > 0 && std::abs(beta) <= MaxOrdinaryScore &&
-        hasNonPawnMaterial(board) && board.halfmoveClock <= 84) {
-        if (depth <= 8 && eval - 80 * (depth - (improving ? 1 : 0)) >= beta &&
-            eval <= MaxOrdinaryScore) {
-            return eval;
-        }
-        if (depth >= 3 && tables.at(ply - 1).pieceTo != NoPieceTo && eval >= beta &&
-            staticEval >= beta - 20 * depth + 180 && std::popcount(board.occupied()) >= 9) {
-            const int r = 3 + depth / 3 + std::min((eval - beta) / 200, 3);
-            thread.accumulators[ply + 1] = thread.accumulators[ply];
-            state.pieceTo = NoPieceTo;
-            chess::makeNullMove(board);
-            const int v = -selectiveSearch(thread, depth - r, -beta, -beta + 1, ply + 1, !cutNode);
-            chess::unmakeNullMove(board);
-            if (searchStopped(thread.engine)) return 0;
-            if (v >= beta) return v >= MateThreshold ? beta : v;
-        }
-    }
+    if (const int pruned = pruneNode(thread, node); pruned != NoEval) return pruned;
 
-    scoreAll(tables, board, moves, ttMove, ply, false);
-
-    int best = -ScoreInfinity;
-    chess::Move bestMoveHere = chess::NoMove;
-    TriedMoves tried;
-    for (std::uint32_t k = 0; k < moves.count; ++k) {
-        const chess::Move move = moves.pick(k);
-        const bool tactical = isTactical(board, move);
-        // Moves are pruned only once one has been searched, so that the node
-        // has a score, and never while a mate bounds the window: a shorter
-        // mate or a longer defence could hide behind any move.
-        const bool prunable =
-            ply > 0 && !inCheck && best > -MateThreshold && std::abs(alpha) <= MaxOrdinaryScore;
-        // Near the leaves, quiet moves that neither check nor answer a check
-        // are skipped once they come late, when even a generous margin over
-        // the static evaluation cannot reach alpha, or when their history is
-        // poor.
-        if (prunable && !tactical && hasNonPawnMaterial(board) && !givesCheck(board, move)) {
-            const int reducedDepth = std::max(depth - baseReduction(depth, k), 1);
-            const int lateMoves = (3 + depth * depth) / (improving ? 1 : 2);
-            if (depth <= 8 && k >= static_cast<std::uint32_t>(lateMoves)) continue;
-            if (reducedDepth <= 7 && eval + 100 + 90 * reducedDepth <= alpha) continue;
-            if (depth <= 3 && moves.scores[k] < -4000 * depth) continue;
-            if (depth <= 8 && !seeAtLeast(board, move, -60 * depth)) continue;
-        }
-        // Low in the tree a capture that loses much by exchange is skipped.
-        if (prunable && tactical && depth <= 6 && moves.scores[k] < 0 &&
-            !seeAtLeast(board, move, -100 * depth)) {
-            continue;
-        }
-        state.pieceTo = board.mailbox[chess::moveFrom(move)] * 64 + chess::moveTo(move);
-        updateAccumulator(thread.accumulators[ply + 1], thread.accumulators[ply], board, move);
-        chess::makeMove(board, move);
-        const bool givesCheck = quillorn::inCheck(board);
-        const int newDepth = depth - 1 + (givesCheck ? 1 : 0);
-
-        // Quiet moves late in the order are searched shallower first: less so
-        // in principal-variation nodes, for killers and for moves the history
-        // likes; more in nodes expected to fail high.
-        int reduction = 0;
-        if (k >= (pvNode ? 3u : 2u) && depth >= 3 && !tactical) {
-            reduction = baseReduction(depth, k);
-            if (pvNode) reduction -= 1;
-            if (cutNode) reduction += 1;
-            if (!improving) reduction += 1;
-            if (givesCheck || inCheck) reduction -= 1;
-            if (moves.scores[k] >= KillerScore)
-                reduction -= 1;
-            else
-                reduction -= moves.scores[k] / 8000;
-            reduction = std::clamp(reduction, 0, newDepth - 1);
-        }
-        int v = 0;
-        if (k == 0) {
-            v = -selectiveSearch(thread, newDepth, -beta, -alpha, ply + 1, !pvNode && !cutNode);
-        } else {
-            v = -selectiveSearch(thread, newDepth - reduction, -alpha - 1, -alpha, ply + 1, true);
-            if (!searchStopped(thread.engine) && v > alpha && reduction > 0) {
-                v = -selectiveSearch(thread, newDepth, -alpha - 1, -alpha, ply + 1, !cutNode);
-            }
-            if (!searchStopped(thread.engine) && pvNode && v > alpha && v < beta) {
-                v = -selectiveSearch(thread, newDepth, -beta, -alpha, ply + 1, false);
-            }
-        }
-        chess::unmakeMove(board, move);
-        if (searchStopped(thread.engine)) return 0;
-
-        if (v > best) {
-            best = v;
-            bestMoveHere = move;
-            if (v > alpha) {
-                extendPv(thread, ply, move);
-                if (v >= beta) {
-                    rewardCutoff(tables, board, ply, depth, move, tactical, tried);
-                    break;
-                }
-                alpha = v;
-            }
-        }
-        if (tactical) {
-            tried.captures[tried.captureCount++] = move;
-        } else {
-            tried.quiets[tried.quietCount++] = move;
-        }
-    }
-
-    const std::uint8_t bound = best >= beta         ? BoundLower
-                               : best <= entryAlpha ? BoundUpper
-                                                    : BoundExact;
+    chess::Move bestMove = chess::NoMove;
+    const int best = searchMoves(thread, node, probe.move, bestMove);
+    // Stopped, or no move to play: nothing to store.
+    if (searchStopped(thread.engine) || bestMove == chess::NoMove) return best;
+    const std::uint8_t bound = best >= beta ? BoundLower : best <= alpha ? BoundUpper : BoundExact;
     storeEntry(table, slot,
-               TTEntry{board.key, static_cast<std::int16_t>(scoreToTable(best, ply)), bestMoveHere,
+               TTEntry{board.key, static_cast<std::int16_t>(scoreToTable(best, ply)), bestMove,
                        static_cast<std::uint8_t>(std::min(depth, 255)), bound});
     return best;
 }

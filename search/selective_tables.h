@@ -1,6 +1,7 @@
 // What the selective search learns while it searches: history scores for
 // quiet moves, captures and two-move continuations, counter moves, killers,
-// and the per-ply stack of static evaluations and moves played.
+// and the per-ply stack of static evaluations and moves played. Every table
+// and its rule between searches is listed once, in forEachLearnedTable.
 #pragma once
 
 #include <array>
@@ -17,12 +18,17 @@ namespace quillorn {
 constexpr int HistoryLimit = 16384;
 constexpr int NoEval = -32000;
 constexpr int NoPieceTo = -1;
+// The victim index of a promotion onto an empty square.
+constexpr int NoVictim = 6;
 
 using ButterflyHistory = std::array<std::array<std::array<std::int16_t, 64>, 64>, 2>;
-using CaptureHistory = std::array<std::array<std::array<std::int16_t, 6>, 64>, 12>;
+// By moving piece, target and victim type (NoVictim included).
+using CaptureHistory = std::array<std::array<std::array<std::int16_t, 7>, 64>, 12>;
 // Indexed by the earlier move's piece and target, then this move's.
 using PieceToHistory = std::array<std::array<std::int16_t, 64>, 12>;
 using ContinuationHistory = std::array<std::array<PieceToHistory, 64>, 12>;
+// The quiet move that last refuted a move, by that move's piece and target.
+using CounterMoves = std::array<std::array<chess::Move, 64>, 12>;
 
 struct PlyState {
     int staticEval = NoEval;
@@ -34,21 +40,76 @@ struct SelectiveTables {
     ButterflyHistory quiet;
     CaptureHistory capture;
     ContinuationHistory continuation;
-    std::array<std::array<chess::Move, 64>, 12> counter;
+    CounterMoves counter;
     // Two sentinel plies in front of ply 0 let a node look two moves back.
     std::array<PlyState, StackSlots + 3> stack;
 
     PlyState& at(int ply) { return stack[ply + 2]; }
     const PlyState& at(int ply) const { return stack[ply + 2]; }
+
+    // The continuation history that follows the move played `back` plies
+    // above this node, or none after a null move or above the root.
+    const PieceToHistory* continuationAt(int ply, int back) const {
+        const int pieceTo = at(ply - back).pieceTo;
+        return pieceTo == NoPieceTo ? nullptr : &continuation[pieceTo / 64][pieceTo % 64];
+    }
+    PieceToHistory* continuationAt(int ply, int back) {
+        const int pieceTo = at(ply - back).pieceTo;
+        return pieceTo == NoPieceTo ? nullptr : &continuation[pieceTo / 64][pieceTo % 64];
+    }
+    // The move that last refuted the opponent's previous move.
+    chess::Move counterMove(int ply) const {
+        const int pieceTo = at(ply - 1).pieceTo;
+        return pieceTo == NoPieceTo ? chess::NoMove : counter[pieceTo / 64][pieceTo % 64];
+    }
 };
 
+// What a table keeps from one search of a game to the next (a new game
+// clears every table).
+enum class BetweenSearches { Halve, Keep };
+
+// Every learned table with its rule; a new table is one line here. The ply
+// stack is not learned: every search starts it afresh.
+template <typename Tables, typename Visit>
+void forEachLearnedTable(Tables& tables, Visit&& visit) {
+    visit(tables.quiet, BetweenSearches::Halve);
+    visit(tables.capture, BetweenSearches::Keep);
+    visit(tables.continuation, BetweenSearches::Halve);
+    visit(tables.counter, BetweenSearches::Keep);
+}
+
 void clearSelectiveTables(SelectiveTables& tables);
-// Per-search set-up: histories are kept at half weight, the ply stack reset.
+// Per-search set-up: each table by its rule, the ply stack reset.
 void ageSelectiveTables(SelectiveTables& tables);
 
 inline void updateHistory(std::int16_t& entry, int bonus) {
     const int value = entry + bonus - entry * (bonus < 0 ? -bonus : bonus) / HistoryLimit;
     entry = static_cast<std::int16_t>(value);
+}
+
+// The moves of a node searched before its best one, by kind.
+struct TriedMoves {
+    chess::Move quiets[256];
+    chess::Move captures[256];
+    int quietCount = 0;
+    int captureCount = 0;
+};
+
+// After a beta cutoff by `best`: it gains, as killer, counter move and in its
+// histories; the moves of its kind tried before it lose, and so do the
+// captures tried before a quiet refutation.
+void rewardCutoff(SelectiveTables& tables, const chess::Board& board, int ply, int depth,
+                  chess::Move best, bool tactical, const TriedMoves& tried);
+
+// The capture-history entry of a capture or promotion, by moving piece,
+// target and victim type.
+template <typename Tables>
+auto& captureHistory(Tables& tables, const chess::Board& board, chess::Move move) {
+    const chess::Square to = chess::moveTo(move);
+    const int victim = chess::moveType(move) == chess::EnPassant ? chess::Pawn
+                       : board.mailbox[to] == chess::NoPiece     ? NoVictim
+                                                                 : chess::typeOf(board.mailbox[to]);
+    return tables.capture[board.mailbox[chess::moveFrom(move)]][to][victim];
 }
 
 }  // namespace quillorn

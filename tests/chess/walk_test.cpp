@@ -90,22 +90,31 @@ class Walker {
         std::sort(byType.begin(), byType.end());
         EXPECT_EQ(byType, all);
 
-        // Tactical generation is the full list's captures and promotions, in
-        // the full list's order.
+        // Tactical generation is the full list's captures and promotions,
+        // quiet generation the rest, each in the full list's order.
         std::vector<Move> tactical;
+        std::vector<Move> quiet;
         for (std::uint32_t i = 0; i < list.count; ++i) {
             const Move m = list.move(i);
             const int type = moveType(m);
-            if (type == Promotion || type == EnPassant ||
-                (type != Castling && b.mailbox[moveTo(m)] != NoPiece))
-                tactical.push_back(m);
+            const bool isTactical = type == Promotion || type == EnPassant ||
+                                    (type != Castling && b.mailbox[moveTo(m)] != NoPiece);
+            (isTactical ? tactical : quiet).push_back(m);
         }
         MoveList generated;
-        if (b.sideToMove == White)
+        MoveList quietGenerated;
+        if (b.sideToMove == White) {
             generateTacticalMoves<White>(generated, b);
-        else
+            generateQuietMoves<White>(quietGenerated, b);
+        } else {
             generateTacticalMoves<Black>(generated, b);
+            generateQuietMoves<Black>(quietGenerated, b);
+        }
         EXPECT_EQ(std::vector<Move>(generated.moves, generated.moves + generated.count), tactical)
+            << toFen(b);
+        EXPECT_EQ(
+            std::vector<Move>(quietGenerated.moves, quietGenerated.moves + quietGenerated.count),
+            quiet)
             << toFen(b);
 
         // Every listed move, its variants with other type and promotion bits,

@@ -1,6 +1,6 @@
-// The pre-move check test against the real thing: every legal move of
-// positions rich in pins, discoveries, promotions and en passant is made and
-// the king of the side to move is tested.
+// The pre-move check tests against the real thing: every legal move of
+// positions rich in pins, discoveries, promotions, en passant and castling is
+// made and the king of the side to move is tested.
 #include "search/gives_check.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +24,8 @@ TEST(GivesCheck, AgreesWithMakingTheMove) {
         "k7/2P5/8/8/8/8/8/4K3 w - - 0 1",     // promotions next to the king
         "4k3/8/4N3/8/4R3/8/8/4K3 w - - 0 1",  // knight uncovers the rook
         "r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq - 4 4",
+        "5k2/8/8/8/8/8/8/R3K2R w KQ - 0 1",  // short castling checks, long does not
+        "3k4/8/8/8/8/8/8/R3K2R w KQ - 0 1",  // long castling checks
     };
     for (const char* fen : fens) {
         chess::Board board;
@@ -31,12 +33,14 @@ TEST(GivesCheck, AgreesWithMakingTheMove) {
         for (int side = 0; side < 2; ++side) {
             chess::MoveList list;
             generateLegalMoves(list, board);
+            const CheckSquares squares = checkSquares(board);
             for (std::uint32_t i = 0; i < list.count; ++i) {
                 const chess::Move move = list.move(i);
-                if (chess::moveType(move) == chess::Castling) continue;
                 const bool predicted = givesCheck(board, move);
+                const bool fromSquares = givesCheck(board, squares, move);
                 chess::makeMove(board, move);
                 EXPECT_EQ(predicted, inCheck(board)) << fen << " " << chess::moveToUci(move);
+                EXPECT_EQ(fromSquares, inCheck(board)) << fen << " " << chess::moveToUci(move);
                 chess::unmakeMove(board, move);
             }
             // The other side's moves too, unless passing would leave a king in check.

@@ -1,0 +1,180 @@
+#include "search/move_picker.h"
+
+#include <utility>
+
+#include "engine/rules.h"
+#include "search/ordering.h"
+#include "search/see.h"
+
+namespace quillorn {
+
+int victimValue(const chess::Board& board, chess::Move move) {
+    if (chess::moveType(move) == chess::EnPassant) return SeeValues[chess::Pawn];
+    const int victim = board.mailbox[chess::moveTo(move)];
+    return victim == chess::NoPiece ? 0 : SeeValues[chess::typeOf(victim)];
+}
+
+int quietHistory(const SelectiveTables& tables, const chess::Board& board, chess::Move move,
+                 int ply) {
+    const chess::Square from = chess::moveFrom(move);
+    const chess::Square to = chess::moveTo(move);
+    const int piece = board.mailbox[from];
+    int score = tables.quiet[board.sideToMove][from][to];
+    for (int back = 1; back <= 2; ++back) {
+        if (const PieceToHistory* history = tables.continuationAt(ply, back)) {
+            score += (*history)[piece][to];
+        }
+    }
+    return score;
+}
+
+MovePicker::MovePicker(const chess::Board& board, SelectiveTables& tables, int ply,
+                       chess::Move ttMove, bool tacticalOnly)
+    : board_(board),
+      tables_(tables),
+      ply_(ply),
+      ttMove_(ttMove),
+      killers_{tables.at(ply).killers[0], tables.at(ply).killers[1]},
+      counter_(tables.counterMove(ply)),
+      tacticalOnly_(tacticalOnly) {}
+
+bool MovePicker::usableRefutation(chess::Move move) const {
+    return move != chess::NoMove && move != ttMove_ && !isTactical(board_, move) &&
+           isLegal(board_, move);
+}
+
+void MovePicker::scoreTactical() {
+    for (std::uint32_t i = 0; i < tactical_.count; ++i) {
+        const chess::Move move = tactical_.move(i);
+        // Most valuable victim first, the cheaper attacker among equals.
+        int score = 8 * victimValue(board_, move) -
+                    SeeValues[chess::typeOf(board_.mailbox[chess::moveFrom(move)])] / 100;
+        if (chess::moveType(move) == chess::Promotion) {
+            score += SeeValues[chess::movePromo(move) + chess::Knight];
+        }
+        tacticalScores_[i] = score + captureHistory(tables_, board_, move) / 8;
+    }
+}
+
+void MovePicker::scoreQuiet() {
+    const auto& quiet = tables_.quiet[board_.sideToMove];
+    const PieceToHistory* oneBack = tables_.continuationAt(ply_, 1);
+    const PieceToHistory* twoBack = tables_.continuationAt(ply_, 2);
+    for (std::uint32_t i = 0; i < quiet_.count; ++i) {
+        const chess::Move move = quiet_.move(i);
+        const chess::Square from = chess::moveFrom(move);
+        const chess::Square to = chess::moveTo(move);
+        const int piece = board_.mailbox[from];
+        int score = quiet[from][to];
+        if (oneBack) score += (*oneBack)[piece][to];
+        if (twoBack) score += (*twoBack)[piece][to];
+        quietScores_[i] = score;
+    }
+}
+
+chess::Move MovePicker::pickBest(chess::MoveList& list, int* scores) {
+    std::uint32_t best = cursor_;
+    for (std::uint32_t i = cursor_ + 1; i < list.count; ++i) {
+        if (scores[i] > scores[best]) best = i;
+    }
+    std::swap(list.moves[cursor_], list.moves[best]);
+    std::swap(scores[cursor_], scores[best]);
+    lastScore_ = scores[cursor_];
+    return list.move(cursor_++);
+}
+
+chess::Move MovePicker::next() {
+    while (true) {
+        switch (nextStage_) {
+            case PickStage::TableMove:
+                nextStage_ = PickStage::GenerateTactical;
+                if (ttMove_ != chess::NoMove && isLegal(board_, ttMove_) &&
+                    (!tacticalOnly_ || isTactical(board_, ttMove_))) {
+                    stage_ = PickStage::TableMove;
+                    return ttMove_;
+                }
+                ttMove_ = chess::NoMove;
+                break;
+            case PickStage::GenerateTactical:
+                generateTacticalMoves(tactical_, board_);
+                scoreTactical();
+                cursor_ = 0;
+                nextStage_ = PickStage::GoodTactical;
+                break;
+            case PickStage::GoodTactical:
+                while (cursor_ < tactical_.count) {
+                    const chess::Move move = pickBest(tactical_, tacticalScores_);
+                    if (move == ttMove_) continue;
+                    // Slots below the cursor are spent, so the losing ones
+                    // can be kept there for the last stage.
+                    if (!seeAtLeast(board_, move, 0)) {
+                        tactical_.moves[badCount_++] = move;
+                        continue;
+                    }
+                    stage_ = PickStage::GoodTactical;
+                    return move;
+                }
+                nextStage_ = tacticalOnly_ ? PickStage::Done : PickStage::FirstKiller;
+                break;
+            case PickStage::FirstKiller:
+                nextStage_ = PickStage::SecondKiller;
+                if (usableRefutation(killers_[0])) {
+                    stage_ = PickStage::FirstKiller;
+                    return killers_[0];
+                }
+                break;
+            case PickStage::SecondKiller:
+                nextStage_ = PickStage::Counter;
+                if (killers_[1] != killers_[0] && usableRefutation(killers_[1])) {
+                    stage_ = PickStage::SecondKiller;
+                    return killers_[1];
+                }
+                break;
+            case PickStage::Counter:
+                nextStage_ = PickStage::GenerateQuiet;
+                if (counter_ != killers_[0] && counter_ != killers_[1] &&
+                    usableRefutation(counter_)) {
+                    stage_ = PickStage::Counter;
+                    return counter_;
+                }
+                break;
+            case PickStage::GenerateQuiet:
+                generateQuietMoves(quiet_, board_);
+                if (quietsOrdered_) scoreQuiet();
+                cursor_ = 0;
+                nextStage_ = PickStage::Quiet;
+                break;
+            case PickStage::Quiet:
+                while (cursor_ < quiet_.count) {
+                    chess::Move move;
+                    if (quietsOrdered_) {
+                        move = pickBest(quiet_, quietScores_);
+                    } else {
+                        move = quiet_.move(cursor_++);
+                    }
+                    if (move == ttMove_ || move == killers_[0] || move == killers_[1] ||
+                        move == counter_) {
+                        continue;
+                    }
+                    if (!quietsOrdered_) lastScore_ = quietHistory(tables_, board_, move, ply_);
+                    stage_ = PickStage::Quiet;
+                    return move;
+                }
+                cursor_ = 0;
+                nextStage_ = PickStage::BadTactical;
+                break;
+            case PickStage::BadTactical:
+                if (cursor_ < badCount_) {
+                    stage_ = PickStage::BadTactical;
+                    return tactical_.move(cursor_++);
+                }
+                nextStage_ = PickStage::Done;
+                break;
+            case PickStage::Done:
+                stage_ = PickStage::Done;
+                return chess::NoMove;
+        }
+    }
+}
+
+}  // namespace quillorn

@@ -1,0 +1,93 @@
+// The selective search's move ordering, in stages: each stage's moves are
+// generated and scored only once the stages before it are used up, so that a
+// node cut off by its first moves never pays for the rest.
+#pragma once
+
+#include <cstdint>
+
+#include "chess/board.h"
+#include "chess/types.h"
+#include "search/selective_tables.h"
+
+namespace quillorn {
+
+enum class PickStage : std::uint8_t {
+    TableMove,
+    GenerateTactical,
+    GoodTactical,
+    FirstKiller,
+    SecondKiller,
+    Counter,
+    GenerateQuiet,
+    Quiet,
+    BadTactical,
+    Done,
+};
+
+// Value of the piece a capture takes (pawn for en passant; 0 for a promotion
+// onto an empty square).
+int victimValue(const chess::Board& board, chess::Move move);
+// Quiet history plus the continuation histories of the last two moves.
+int quietHistory(const SelectiveTables& tables, const chess::Board& board, chess::Move move,
+                 int ply);
+
+// Hands out every legal move of a node once (or, for quiescence outside
+// check, only its captures and promotions that do not lose by exchange): the
+// table move, the captures and promotions that do not lose by exchange (by
+// victim, then capture history), the killers and the counter move, the quiet
+// moves by history, and last the captures that lose by exchange. The table
+// move, killers and counter move are tested for legality before anything is
+// generated; the exchange is evaluated only for the capture about to be handed out.
+class MovePicker {
+  public:
+    MovePicker(const chess::Board& board, SelectiveTables& tables, int ply, chess::Move ttMove,
+               bool tacticalOnly);
+
+    // The next move, or NoMove once all are handed out.
+    chess::Move next();
+    // From now on the quiet moves come in generation order: for a node that
+    // searches its late quiet moves only when they check, their order no
+    // longer matters and sorting them would be wasted.
+    void leaveQuietsUnordered() { quietsOrdered_ = false; }
+
+    // About the move next() returned last.
+    PickStage stage() const { return stage_; }
+    // The table move, a killer or the counter move.
+    bool isRefutation() const {
+        return stage_ == PickStage::TableMove || stage_ == PickStage::FirstKiller ||
+               stage_ == PickStage::SecondKiller || stage_ == PickStage::Counter;
+    }
+    bool isBadTactical() const { return stage_ == PickStage::BadTactical; }
+    // Its history score, for a move of the quiet stage.
+    int history() const { return lastScore_; }
+
+  private:
+    // Whether a killer or counter move is legal, quiet and not the table move.
+    bool usableRefutation(chess::Move move) const;
+    void scoreTactical();
+    void scoreQuiet();
+    // Takes the best-scored move of [cursor, count) and advances the cursor.
+    chess::Move pickBest(chess::MoveList& list, int* scores);
+
+    const chess::Board& board_;
+    SelectiveTables& tables_;
+    int ply_;
+    chess::Move ttMove_;
+    chess::Move killers_[2];
+    chess::Move counter_;
+    bool tacticalOnly_;
+    bool quietsOrdered_ = true;
+    PickStage stage_ = PickStage::TableMove;
+    PickStage nextStage_ = PickStage::TableMove;
+    int lastScore_ = 0;
+    std::uint32_t cursor_ = 0;
+    // Losing captures set aside while the good ones are picked, in the order
+    // they were reached.
+    std::uint32_t badCount_ = 0;
+    chess::MoveList tactical_;
+    chess::MoveList quiet_;
+    int tacticalScores_[256];
+    int quietScores_[256];
+};
+
+}  // namespace quillorn
