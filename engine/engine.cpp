@@ -19,6 +19,16 @@ void setThreadCount(Engine& engine, int count) {
     }
 }
 
+void clearLearnedTables(Engine& engine) {
+    const auto clear = [](ThreadState& thread) {
+        thread.history = {};
+        thread.killers = {};
+        clearSelectiveTables(thread.selective);
+    };
+    clear(engine.mainThread);
+    for (auto& helper : engine.helpers) clear(*helper);
+}
+
 std::int64_t elapsedMs(const Engine& engine) {
     return wholeMsBetween(engine.searchStartNs, nowNs());
 }

@@ -107,6 +107,10 @@ constexpr int MaxThreads = 256;
 // count - 1 helpers. Helpers that stay keep their tables.
 void setThreadCount(Engine& engine, int count);
 
+// Forgets what every search thread has learned: the reference search's
+// history and killers and every table of the selective search.
+void clearLearnedTables(Engine& engine);
+
 // Monotonic clock in nanoseconds.
 std::uint64_t nowNs();
 // Whole milliseconds from one clock reading to a later one (0 if it is not

@@ -104,15 +104,27 @@ void buildAccumulator(Accumulator& slot, const chess::Board& board) {
     }
 }
 
-void updateAccumulator(Accumulator& child, const Accumulator& parent, const chess::Board& board,
-                       chess::Move move) {
+AccumulatorChange accumulatorChange(const chess::Board& board, chess::Move move) {
+    const int type = chess::moveType(move);
+    const int captureSquare =
+        type == chess::EnPassant ? (chess::moveTo(move) ^ 8) : chess::moveTo(move);
+    AccumulatorChange change;
+    change.move = move;
+    change.moved = board.mailbox[chess::moveFrom(move)];
+    change.captured = board.mailbox[captureSquare];  // the own rook when castling
+    change.sideAfter = static_cast<std::uint8_t>(board.sideToMove ^ 1);
+    return change;
+}
+
+void applyChange(Accumulator& child, const Accumulator& parent, const AccumulatorChange& change) {
+    const chess::Move move = change.move;
     const int from = chess::moveFrom(move);
     const int to = chess::moveTo(move);
     const int type = chess::moveType(move);
     const bool castling = type == chess::Castling;
-    const int moved = board.mailbox[from];
+    const int moved = change.moved;
     const int captureSquare = type == chess::EnPassant ? (to ^ 8) : to;
-    const int captured = board.mailbox[captureSquare];  // the own rook when castling
+    const int captured = change.captured;
     const int placed = type == chess::Promotion ? moved + chess::movePromo(move) + 1 : moved;
     // Castling lands king and rook on the g- and f-file (c- and d-file on the
     // queen side) wherever they started, as chess960 needs.
@@ -138,7 +150,7 @@ void updateAccumulator(Accumulator& child, const Accumulator& parent, const ches
         if (rowCount > 2) rows[k][2] = rowOf(k, captured, captureSquare);
         if (rowCount > 3) rows[k][3] = rowOf(k, captured, rookDestination);
     }
-    const int side = board.sideToMove ^ 1;  // to move in the child
+    const int side = change.sideAfter;  // to move in the child
     if (rowCount == 2) {
         applyRows<2>(child, parent, rows, side);
     } else if (rowCount == 3) {
@@ -146,6 +158,11 @@ void updateAccumulator(Accumulator& child, const Accumulator& parent, const ches
     } else {
         applyRows<4>(child, parent, rows, side);
     }
+}
+
+void updateAccumulator(Accumulator& child, const Accumulator& parent, const chess::Board& board,
+                       chess::Move move) {
+    applyChange(child, parent, accumulatorChange(board, move));
 }
 
 }  // namespace quillorn

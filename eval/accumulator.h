@@ -31,6 +31,17 @@ constexpr int featureRowIndex(int perspective, int piece, int square) {
 
 // Rebuilds a slot from scratch: bias, then one row per piece in square order.
 void buildAccumulator(Accumulator& slot, const chess::Board& board);
+// What a move changes in the sums, read from the board before the move: it
+// lets a search derive the child's slot later, only if it is evaluated.
+struct AccumulatorChange {
+    chess::Move move = chess::NoMove;
+    std::uint8_t moved = chess::NoPiece;
+    std::uint8_t captured = chess::NoPiece;  // the own rook when castling
+    std::uint8_t sideAfter = 0;
+};
+
+AccumulatorChange accumulatorChange(const chess::Board& board, chess::Move move);
+void applyChange(Accumulator& child, const Accumulator& parent, const AccumulatorChange& change);
 // Derives child from parent for `move`, reading the board before the move;
 // where the vector path exists, also the child's side-to-move dot product.
 void updateAccumulator(Accumulator& child, const Accumulator& parent, const chess::Board& board,

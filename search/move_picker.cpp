@@ -14,25 +14,12 @@ int victimValue(const chess::Board& board, chess::Move move) {
     return victim == chess::NoPiece ? 0 : SeeValues[chess::typeOf(victim)];
 }
 
-int quietHistory(const SelectiveTables& tables, const chess::Board& board, chess::Move move,
-                 int ply) {
-    const chess::Square from = chess::moveFrom(move);
-    const chess::Square to = chess::moveTo(move);
-    const int piece = board.mailbox[from];
-    int score = tables.quiet[board.sideToMove][from][to];
-    for (int back = 1; back <= 2; ++back) {
-        if (const PieceToHistory* history = tables.continuationAt(ply, back)) {
-            score += (*history)[piece][to];
-        }
-    }
-    return score;
-}
-
 MovePicker::MovePicker(const chess::Board& board, SelectiveTables& tables, int ply,
                        chess::Move ttMove, bool tacticalOnly)
     : board_(board),
       tables_(tables),
       ply_(ply),
+      side_(board.sideToMove),
       ttMove_(ttMove),
       killers_{tables.at(ply).killers[0], tables.at(ply).killers[1]},
       counter_(tables.counterMove(ply)),
@@ -72,6 +59,21 @@ void MovePicker::scoreQuiet() {
     }
 }
 
+int MovePicker::history() const {
+    if (quietsOrdered_) return lastScore_;
+    // The board may have moved on by now: the piece and side come from the
+    // moment the move was handed out.
+    const chess::Square from = chess::moveFrom(lastMove_);
+    const chess::Square to = chess::moveTo(lastMove_);
+    int score = tables_.quiet[side_][from][to];
+    for (int back = 1; back <= 2; ++back) {
+        if (const PieceToHistory* history = tables_.continuationAt(ply_, back)) {
+            score += (*history)[lastPiece_][to];
+        }
+    }
+    return score;
+}
+
 chess::Move MovePicker::pickBest(chess::MoveList& list, int* scores) {
     std::uint32_t best = cursor_;
     for (std::uint32_t i = cursor_ + 1; i < list.count; ++i) {
@@ -105,6 +107,10 @@ chess::Move MovePicker::next() {
                 while (cursor_ < tactical_.count) {
                     const chess::Move move = pickBest(tactical_, tacticalScores_);
                     if (move == ttMove_) continue;
+                    if (chess::moveType(move) != chess::Promotion &&
+                        victimValue(board_, move) <= victimFloor_) {
+                        continue;
+                    }
                     // Slots below the cursor are spent, so the losing ones
                     // can be kept there for the last stage.
                     if (!seeAtLeast(board_, move, 0)) {
@@ -156,7 +162,8 @@ chess::Move MovePicker::next() {
                         move == counter_) {
                         continue;
                     }
-                    if (!quietsOrdered_) lastScore_ = quietHistory(tables_, board_, move, ply_);
+                    lastMove_ = move;
+                    lastPiece_ = board_.mailbox[chess::moveFrom(move)];
                     stage_ = PickStage::Quiet;
                     return move;
                 }

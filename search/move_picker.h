@@ -27,10 +27,6 @@ enum class PickStage : std::uint8_t {
 // Value of the piece a capture takes (pawn for en passant; 0 for a promotion
 // onto an empty square).
 int victimValue(const chess::Board& board, chess::Move move);
-// Quiet history plus the continuation histories of the last two moves.
-int quietHistory(const SelectiveTables& tables, const chess::Board& board, chess::Move move,
-                 int ply);
-
 // Hands out every legal move of a node once (or, for quiescence outside
 // check, only its captures and promotions that do not lose by exchange): the
 // table move, the captures and promotions that do not lose by exchange (by
@@ -49,6 +45,9 @@ class MovePicker {
     // searches its late quiet moves only when they check, their order no
     // longer matters and sorting them would be wasted.
     void leaveQuietsUnordered() { quietsOrdered_ = false; }
+    // For quiescence: captures (promotions aside) whose victim is worth at
+    // most `value` are passed over before their exchange is evaluated.
+    void skipVictimsUpTo(int value) { victimFloor_ = value; }
 
     // About the move next() returned last.
     PickStage stage() const { return stage_; }
@@ -58,8 +57,9 @@ class MovePicker {
                stage_ == PickStage::SecondKiller || stage_ == PickStage::Counter;
     }
     bool isBadTactical() const { return stage_ == PickStage::BadTactical; }
-    // Its history score, for a move of the quiet stage.
-    int history() const { return lastScore_; }
+    // Its history score, for a move of the quiet stage (looked up only now
+    // when the quiet moves come unordered, as most of them are pruned).
+    int history() const;
 
   private:
     // Whether a killer or counter move is legal, quiet and not the table move.
@@ -72,14 +72,18 @@ class MovePicker {
     const chess::Board& board_;
     SelectiveTables& tables_;
     int ply_;
+    int side_;
     chess::Move ttMove_;
     chess::Move killers_[2];
     chess::Move counter_;
     bool tacticalOnly_;
     bool quietsOrdered_ = true;
+    int victimFloor_ = -1;
     PickStage stage_ = PickStage::TableMove;
     PickStage nextStage_ = PickStage::TableMove;
     int lastScore_ = 0;
+    chess::Move lastMove_ = chess::NoMove;
+    int lastPiece_ = chess::NoPiece;
     std::uint32_t cursor_ = 0;
     // Losing captures set aside while the good ones are picked, in the order
     // they were reached.

@@ -40,6 +40,32 @@ int baseReduction(int depth, std::uint32_t index) {
     return Reductions.plies[std::min(depth, 63)][std::min<std::uint32_t>(index, 63)];
 }
 
+// A child's accumulator is derived from its parent's only once the child is
+// evaluated: nodes cut by the table, by a draw or in check never pay for it.
+void deferAccumulator(SelectiveTables& tables, int ply, const AccumulatorChange& change) {
+    PlyState& child = tables.at(ply + 1);
+    child.accumulatorChange = change;
+    child.accumulatorReady = false;
+}
+
+int staticEvaluation(ThreadState& thread, int ply) {
+    SelectiveTables& tables = thread.selective;
+    int ready = ply;
+    while (!tables.at(ready).accumulatorReady) --ready;
+    for (int p = ready + 1; p <= ply; ++p) {
+        PlyState& state = tables.at(p);
+        // No move: a null move, whose child has its parent's sums.
+        if (state.accumulatorChange.move == chess::NoMove) {
+            thread.accumulators[p] = thread.accumulators[p - 1];
+        } else {
+            applyChange(thread.accumulators[p], thread.accumulators[p - 1],
+                        state.accumulatorChange);
+        }
+        state.accumulatorReady = true;
+    }
+    return evaluate(thread, ply);
+}
+
 // The key of the position after `move`, to start loading its table slot
 // while the accumulator is updated: exact for ordinary moves that change no
 // castling right; the others only load a slot that is not needed.
@@ -118,7 +144,7 @@ int pruneNode(ThreadState& thread, const Node& node) {
         node.staticEval >= beta - 20 * depth + 180 && std::popcount(board.occupied()) >= 9) {
         const int r = 3 + depth / 3 + std::min((eval - beta) / 200, 3);
         const int ply = node.ply;
-        thread.accumulators[ply + 1] = thread.accumulators[ply];
+        deferAccumulator(tables, ply, AccumulatorChange{});
         tables.at(ply).pieceTo = NoPieceTo;
         chess::makeNullMove(thread.board);
         const int v = -selectiveSearch(thread, depth - r, -beta, -beta + 1, ply + 1, !node.cutNode);
@@ -213,7 +239,7 @@ int searchMoves(ThreadState& thread, const Node& node, chess::Move ttMove, chess
         }
         prefetchEntry(thread.engine.table, keyAfter(board, move));
         state.pieceTo = board.mailbox[chess::moveFrom(move)] * 64 + chess::moveTo(move);
-        updateAccumulator(thread.accumulators[ply + 1], thread.accumulators[ply], board, move);
+        deferAccumulator(tables, ply, accumulatorChange(board, move));
         chess::makeMove(board, move);
         const bool givesCheck = quillorn::inCheck(board);
         const int newDepth = node.depth - 1 + (givesCheck ? 1 : 0);
@@ -270,11 +296,11 @@ int quiescence(ThreadState& thread, int alpha, int beta, int ply) {
     if (isRepetitionDraw(board, 1) || chess::isInsufficientMaterial(board)) return 0;
     const bool inCheck = quillorn::inCheck(board);
     if (board.halfmoveClock >= 100) return inCheck && !hasLegalMove(board) ? ply - MateScore : 0;
-    if (ply == MaxPly) return evaluate(thread, MaxPly);
+    if (ply == MaxPly) return staticEvaluation(thread, MaxPly);
 
     int best = -ScoreInfinity;
     if (!inCheck) {
-        best = evaluate(thread, ply);
+        best = staticEvaluation(thread, ply);
         if (best >= beta) return best;
         alpha = std::max(alpha, best);
     }
@@ -284,16 +310,15 @@ int quiescence(ThreadState& thread, int alpha, int beta, int ply) {
     MovePicker picker(board, tables, ply, chess::NoMove, !inCheck);
     PlyState& state = tables.at(ply);
     bool anyMove = false;
-    for (chess::Move move = picker.next(); move != chess::NoMove; move = picker.next()) {
+    while (true) {
+        // Nor is a capture that stays far below alpha even when the victim
+        // comes free.
+        if (!inCheck) picker.skipVictimsUpTo(alpha - best - 200);
+        const chess::Move move = picker.next();
+        if (move == chess::NoMove) break;
         anyMove = true;
-        // A capture that stays far below alpha even when the victim comes
-        // free is not worth a look either.
-        if (!inCheck && chess::moveType(move) != chess::Promotion &&
-            best + victimValue(board, move) + 200 <= alpha) {
-            continue;
-        }
         state.pieceTo = board.mailbox[chess::moveFrom(move)] * 64 + chess::moveTo(move);
-        updateAccumulator(thread.accumulators[ply + 1], thread.accumulators[ply], board, move);
+        deferAccumulator(tables, ply, accumulatorChange(board, move));
         chess::makeMove(board, move);
         const int v = -quiescence(thread, -beta, -alpha, ply + 1);
         chess::unmakeMove(board, move);
@@ -329,7 +354,7 @@ int selectiveSearch(ThreadState& thread, int depth, int alpha, int beta, int ply
         if (board.halfmoveClock >= 100) {
             return inCheck && !hasLegalMove(board) ? ply - MateScore : 0;
         }
-        if (ply == MaxPly) return evaluate(thread, MaxPly);
+        if (ply == MaxPly) return staticEvaluation(thread, MaxPly);
         // No line through here can end sooner than a mate on the next move.
         alpha = std::max(alpha, ply - MateScore);
         beta = std::min(beta, MateScore - ply - 1);
@@ -350,7 +375,7 @@ int selectiveSearch(ThreadState& thread, int depth, int alpha, int beta, int ply
 
     tables.at(ply + 1).killers[0] = tables.at(ply + 1).killers[1] = chess::NoMove;
     Node node{depth, alpha, beta, ply, pvNode, cutNode, inCheck, false, NoEval, NoEval};
-    node.staticEval = inCheck ? NoEval : evaluate(thread, ply);
+    node.staticEval = inCheck ? NoEval : staticEvaluation(thread, ply);
     tables.at(ply).staticEval = node.staticEval;
     // A table score bounding the node on the right side is a better guess
     // than the static evaluation.

@@ -34,6 +34,10 @@ struct PlyState {
     int staticEval = NoEval;
     int pieceTo = NoPieceTo;  // piece code * 64 + target of the move played here
     chess::Move killers[2] = {chess::NoMove, chess::NoMove};
+    // How this ply's accumulator follows from the one above, and whether it
+    // has been derived yet (the root's is built before the search).
+    AccumulatorChange accumulatorChange;
+    bool accumulatorReady = true;
 };
 
 struct SelectiveTables {

@@ -174,14 +174,7 @@ void setoptionCommand(Engine& engine, std::istream& args) {
 
 void ucinewgameCommand(Engine& engine) {
     clearTable(engine.table);
-    engine.mainThread.history = {};
-    engine.mainThread.killers = {};
-    clearSelectiveTables(engine.mainThread.selective);
-    for (auto& helper : engine.helpers) {
-        helper->history = {};
-        helper->killers = {};
-        clearSelectiveTables(helper->selective);
-    }
+    clearLearnedTables(engine);
 }
 
 }  // namespace quillorn
