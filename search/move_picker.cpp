@@ -5,6 +5,7 @@
 #include "engine/rules.h"
 #include "search/ordering.h"
 #include "search/see.h"
+#include "search/tunables.h"
 
 namespace quillorn {
 
@@ -39,7 +40,8 @@ void MovePicker::scoreTactical() {
         if (chess::moveType(move) == chess::Promotion) {
             score += SeeValues[chess::movePromo(move) + chess::Knight];
         }
-        tacticalScores_[i] = score + captureHistory(tables_, board_, move) / 8;
+        tacticalScores_[i] =
+            score + captureHistory(tables_, board_, move) / tuned(CaptureHistoryDivisor);
     }
 }
 

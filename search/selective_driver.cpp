@@ -5,6 +5,7 @@
 
 #include "search/node_search.h"
 #include "search/selective_search.h"
+#include "search/tunables.h"
 
 namespace quillorn {
 
@@ -14,9 +15,12 @@ SelectiveClock beginSelectiveSearch(Engine& engine) {
     if (limits.clockMs > 0 && limits.timeBudgetMs > 0) {
         // Part of the clock is kept back for the answer's way to the GUI and
         // for a machine that is slow to schedule us.
-        const std::int32_t reserve = std::min(50, limits.clockMs / 10);
+        const std::int32_t reserve = std::min(tuned(TimeReserveMs), limits.clockMs / 10);
         const std::int32_t usable = limits.clockMs - reserve;
-        const std::int32_t hard = std::min(3 * limits.timeBudgetMs, usable / 5);
+        const std::int32_t hard =
+            std::min(static_cast<std::int32_t>(static_cast<std::int64_t>(limits.timeBudgetMs) *
+                                               tuned(TimeHardBudgets) / 100),
+                     usable / tuned(TimeClockDivisor));
         clock.softMs = std::max(std::min(limits.timeBudgetMs, hard), 1);
         limits.timeBudgetMs = std::max(hard, clock.softMs);
     }
@@ -44,8 +48,8 @@ int selectiveIteration(ThreadState& thread, SearchDiagnostics& diag, int depth, 
             diag.failHigh += 1;
             beta = std::min(score + delta, static_cast<int>(ScoreInfinity));
         }
-        delta += delta / 2;
-        if (delta > 600) {
+        delta += delta * tuned(AspirationGrowth) / 100;
+        if (delta > tuned(AspirationLimit)) {
             alpha = -ScoreInfinity;
             beta = ScoreInfinity;
         }
@@ -64,8 +68,9 @@ bool selectiveNextDepth(const Engine& engine, SelectiveClock& clock, int depth, 
     }
     clock.stableCount = bestMoveKept ? clock.stableCount + 1 : 0;
     if (clock.softMs == 0) return true;
-    int factor = 120 - 15 * std::min(clock.stableCount, 4);
-    if (score < prevScore - 25) factor += 25;
+    int factor = tuned(TimeSoftBase) - tuned(TimeStablePerIteration) *
+                                           std::min(clock.stableCount, tuned(TimeStableIterations));
+    if (score < prevScore - tuned(TimeScoreDrop)) factor += tuned(TimeScoreDropBonus);
     return elapsedMs * 100 < static_cast<std::int64_t>(clock.softMs) * factor;
 }
 

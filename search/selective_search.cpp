@@ -16,19 +16,31 @@
 #include "search/search_rules.h"
 #include "search/see.h"
 #include "search/tablebase.h"
+#include "search/tunables.h"
 
 namespace quillorn {
 namespace {
 
 // Late-move reductions grow with the logarithms of depth and move number.
+int reductionPlies(int depth, int index) {
+    const double r =
+        tuned(LmrBase) / 100.0 + std::log(depth) * std::log(index) / (tuned(LmrDivisor) / 100.0);
+    return static_cast<std::int8_t>(r);
+}
+
+#ifdef QUILLORN_TUNE
+// The tuning build follows the current values.
+int baseReduction(int depth, std::uint32_t index) {
+    return reductionPlies(std::clamp(depth, 1, 63), static_cast<int>(std::clamp(index, 1u, 63u)));
+}
+#else
 struct ReductionTable {
     std::array<std::array<std::int8_t, 64>, 64> plies{};
 
     ReductionTable() {
         for (int depth = 1; depth < 64; ++depth) {
             for (int index = 1; index < 64; ++index) {
-                const double r = 0.75 + std::log(depth) * std::log(index) / 2.25;
-                plies[depth][index] = static_cast<std::int8_t>(r);
+                plies[depth][index] = static_cast<std::int8_t>(reductionPlies(depth, index));
             }
         }
     }
@@ -39,6 +51,7 @@ const ReductionTable Reductions;
 int baseReduction(int depth, std::uint32_t index) {
     return Reductions.plies[std::min(depth, 63)][std::min<std::uint32_t>(index, 63)];
 }
+#endif
 
 // A child's accumulator is derived from its parent's only once the child is
 // evaluated: nodes cut by the table, by a draw or in check never pay for it.
@@ -136,13 +149,16 @@ int pruneNode(ThreadState& thread, const Node& node) {
         return NoEval;
     }
     const int eval = node.eval;
-    if (depth <= 8 && eval - 80 * (depth - (node.improving ? 1 : 0)) >= beta &&
+    if (depth <= tuned(RfpDepth) &&
+        eval - tuned(RfpMargin) * (depth - (node.improving ? 1 : 0)) >= beta &&
         eval <= MaxOrdinaryScore) {
         return eval;
     }
-    if (depth >= 3 && tables.at(node.ply - 1).pieceTo != NoPieceTo && eval >= beta &&
-        node.staticEval >= beta - 20 * depth + 180 && std::popcount(board.occupied()) >= 9) {
-        const int r = 3 + depth / 3 + std::min((eval - beta) / 200, 3);
+    if (depth >= tuned(NmpDepth) && tables.at(node.ply - 1).pieceTo != NoPieceTo && eval >= beta &&
+        node.staticEval >= beta - tuned(NmpEvalPerPly) * depth + tuned(NmpEvalBase) &&
+        std::popcount(board.occupied()) >= 9) {
+        const int r = tuned(NmpBase) + depth / tuned(NmpDepthDivisor) +
+                      std::min((eval - beta) / tuned(NmpEvalDivisor), tuned(NmpEvalCap));
         const int ply = node.ply;
         deferAccumulator(tables, ply, AccumulatorChange{});
         tables.at(ply).pieceTo = NoPieceTo;
@@ -158,8 +174,9 @@ int pruneNode(ThreadState& thread, const Node& node) {
 // Near the leaves a quiet move is left out once the node has tried as many
 // moves as this (all of them further up).
 std::uint32_t lateMoveCount(const Node& node) {
-    if (node.depth > 8) return 256;
-    return static_cast<std::uint32_t>((3 + node.depth * node.depth) / (node.improving ? 1 : 2));
+    if (node.depth > tuned(LmpDepth)) return 256;
+    return static_cast<std::uint32_t>((tuned(LmpBase) + node.depth * node.depth) /
+                                      (node.improving ? 1 : 2));
 }
 
 // Whether a quiet move, the moveIndex-th of its node, is left out near the
@@ -170,9 +187,16 @@ bool quietPruned(const chess::Board& board, const Node& node, const MovePicker& 
                  chess::Move move, int alpha, std::uint32_t moveIndex) {
     const int depth = node.depth;
     const int reducedDepth = std::max(depth - baseReduction(depth, moveIndex), 1);
-    if (reducedDepth <= 7 && node.eval + 100 + 90 * reducedDepth <= alpha) return true;
-    if (depth <= 3 && !picker.isRefutation() && picker.history() < -4000 * depth) return true;
-    return depth <= 8 && !seeAtLeast(board, move, -60 * depth);
+    if (reducedDepth <= tuned(FutilityDepth) &&
+        node.eval + tuned(FutilityBase) + tuned(FutilityPerPly) * reducedDepth <= alpha) {
+        return true;
+    }
+    if (depth <= tuned(HistoryPruneDepth) && !picker.isRefutation() &&
+        picker.history() < -tuned(HistoryPrunePerPly) * depth) {
+        return true;
+    }
+    return depth <= tuned(QuietSeeDepth) &&
+           !seeAtLeast(board, move, -tuned(QuietSeePerPly) * depth);
 }
 
 // Late quiet moves are searched shallower first: less so in
@@ -188,7 +212,7 @@ int lateMoveReduction(const Node& node, const MovePicker& picker, std::uint32_t 
     if (picker.isRefutation())
         reduction -= 1;
     else
-        reduction -= picker.history() / 8000;
+        reduction -= picker.history() / tuned(LmrHistoryDivisor);
     return std::clamp(reduction, 0, newDepth - 1);
 }
 
@@ -233,8 +257,9 @@ int searchMoves(ThreadState& thread, const Node& node, chess::Move ttMove, chess
             if (!givesCheck(board, checks, move)) continue;
         }
         // Low in the tree a capture that loses much by exchange is skipped.
-        if (prunable && tactical && node.depth <= 6 && picker.isBadTactical() &&
-            !seeAtLeast(board, move, -100 * node.depth)) {
+        if (prunable && tactical && node.depth <= tuned(CaptureSeeDepth) &&
+            picker.isBadTactical() &&
+            !seeAtLeast(board, move, -tuned(CaptureSeePerPly) * node.depth)) {
             continue;
         }
         prefetchEntry(thread.engine.table, keyAfter(board, move));
@@ -313,7 +338,7 @@ int quiescence(ThreadState& thread, int alpha, int beta, int ply) {
     while (true) {
         // Nor is a capture that stays far below alpha even when the victim
         // comes free.
-        if (!inCheck) picker.skipVictimsUpTo(alpha - best - 200);
+        if (!inCheck) picker.skipVictimsUpTo(alpha - best - tuned(DeltaMargin));
         const chess::Move move = picker.next();
         if (move == chess::NoMove) break;
         anyMove = true;
@@ -371,7 +396,7 @@ int selectiveSearch(ThreadState& thread, int depth, int alpha, int beta, int ply
 
     // Without a table move the ordering is a guess, so a node expected to
     // matter is searched one ply shallower to find one cheaply.
-    if (depth >= 4 && probe.move == chess::NoMove && (pvNode || cutNode)) depth -= 1;
+    if (depth >= tuned(IirDepth) && probe.move == chess::NoMove && (pvNode || cutNode)) depth -= 1;
 
     tables.at(ply + 1).killers[0] = tables.at(ply + 1).killers[1] = chess::NoMove;
     Node node{depth, alpha, beta, ply, pvNode, cutNode, inCheck, false, NoEval, NoEval};

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "search/tunables.h"
+
 namespace quillorn {
 namespace {
 
@@ -17,7 +19,7 @@ void forEachValue(std::array<Value, N>& values, Apply& apply) {
 }
 
 int historyBonus(int depth) {
-    return std::min(24 * depth * depth, 2000);
+    return std::min(tuned(HistoryBonusPerPly) * depth * depth, tuned(HistoryBonusMax));
 }
 
 void updateQuietHistory(SelectiveTables& tables, const chess::Board& board, int ply,

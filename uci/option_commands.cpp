@@ -9,6 +9,7 @@
 
 #include "engine/output.h"
 #include "search/tablebase.h"
+#include "search/tunables.h"
 #include "uci/commands.h"
 
 namespace quillorn {
@@ -145,6 +146,9 @@ std::string optionLines() {
         text += row.uciLine;
         text += '\n';
     }
+#ifdef QUILLORN_TUNE
+    text += tunableOptionLines();
+#endif
     return text;
 }
 
@@ -166,6 +170,12 @@ void setoptionCommand(Engine& engine, std::istream& args) {
         row->apply(engine, textAfter(text, words, valueAt));
         return;
     }
+#ifdef QUILLORN_TUNE
+    if (const int id = findTunable(fullName); id >= 0 && valueAt > 1) {
+        setTunable(id, parseOptionInt(textAfter(text, words, valueAt)));
+        return;
+    }
+#endif
     if (words.size() < 2) return;
     if (const OptionRow* row = findOption(words[1].text)) {
         row->apply(engine, textAfter(text, words, 2));

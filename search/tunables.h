@@ -1,0 +1,159 @@
+// Every number of the selective search a tuner may move, once, with its
+// default, range and step (the perturbation a tuning run starts with). The
+// shipped engine compiles the defaults in; a build configured with
+// -DQUILLORN_TUNE=ON reads the current values instead and offers each as a
+// UCI spin option of the same name.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace quillorn {
+
+struct Tunable {
+    std::string_view name;
+    int value;  // the default
+    int min;
+    int max;
+    int step;
+};
+
+enum TunableId : int {
+    LmrBase,
+    LmrDivisor,
+    LmrHistoryDivisor,
+    IirDepth,
+    RfpDepth,
+    RfpMargin,
+    NmpDepth,
+    NmpEvalBase,
+    NmpEvalPerPly,
+    NmpBase,
+    NmpDepthDivisor,
+    NmpEvalDivisor,
+    NmpEvalCap,
+    LmpDepth,
+    LmpBase,
+    FutilityDepth,
+    FutilityBase,
+    FutilityPerPly,
+    HistoryPruneDepth,
+    HistoryPrunePerPly,
+    QuietSeeDepth,
+    QuietSeePerPly,
+    CaptureSeeDepth,
+    CaptureSeePerPly,
+    DeltaMargin,
+    HistoryBonusPerPly,
+    HistoryBonusMax,
+    CaptureHistoryDivisor,
+    AspirationGrowth,
+    AspirationLimit,
+    TimeHardBudgets,
+    TimeClockDivisor,
+    TimeReserveMs,
+    TimeSoftBase,
+    TimeStablePerIteration,
+    TimeStableIterations,
+    TimeScoreDrop,
+    TimeScoreDropBonus,
+    TunableCount
+};
+
+inline constexpr std::array<Tunable, TunableCount> Tunables = {{
+    // Late-move reductions: (LmrBase + 100 ln(depth) ln(move number) /
+    // (LmrDivisor / 100)) / 100 plies, one ply less per LmrHistoryDivisor of history.
+    {"LmrBase", 75, 0, 200, 10},
+    {"LmrDivisor", 225, 100, 400, 15},
+    {"LmrHistoryDivisor", 8000, 2000, 20000, 800},
+    // Internal iterative reduction from this depth on.
+    {"IirDepth", 4, 2, 10, 1},
+    // Reverse futility: depth at most RfpDepth, RfpMargin per ply.
+    {"RfpDepth", 8, 3, 12, 1},
+    {"RfpMargin", 80, 30, 160, 6},
+    // Null move: from NmpDepth, when the static evaluation is at least
+    // beta - NmpEvalPerPly * depth + NmpEvalBase; reduction NmpBase + depth /
+    // NmpDepthDivisor + min((eval - beta) / NmpEvalDivisor, NmpEvalCap).
+    {"NmpDepth", 3, 2, 6, 1},
+    {"NmpEvalBase", 180, 0, 400, 20},
+    {"NmpEvalPerPly", 20, 0, 60, 3},
+    {"NmpBase", 3, 1, 6, 1},
+    {"NmpDepthDivisor", 3, 2, 6, 1},
+    {"NmpEvalDivisor", 200, 80, 400, 20},
+    {"NmpEvalCap", 3, 1, 6, 1},
+    // Late-move pruning: depth at most LmpDepth, after (LmpBase + depth²)
+    // moves, half of that when not improving.
+    {"LmpDepth", 8, 3, 12, 1},
+    {"LmpBase", 3, 0, 10, 1},
+    // Futility: reduced depth at most FutilityDepth, evaluation +
+    // FutilityBase + FutilityPerPly per reduced ply below alpha.
+    {"FutilityDepth", 7, 2, 12, 1},
+    {"FutilityBase", 100, 20, 250, 10},
+    {"FutilityPerPly", 90, 30, 180, 8},
+    // History pruning: depth at most HistoryPruneDepth, history below
+    // -HistoryPrunePerPly per ply.
+    {"HistoryPruneDepth", 3, 1, 6, 1},
+    {"HistoryPrunePerPly", 4000, 1000, 10000, 400},
+    // Exchange pruning of quiet moves and of captures: depth limits and
+    // centipawns per ply.
+    {"QuietSeeDepth", 8, 3, 12, 1},
+    {"QuietSeePerPly", 60, 20, 150, 8},
+    {"CaptureSeeDepth", 6, 2, 10, 1},
+    {"CaptureSeePerPly", 100, 40, 200, 10},
+    // Quiescence: a capture whose victim and this margin stay below alpha is passed over.
+    {"DeltaMargin", 200, 50, 400, 20},
+    // History bonus: min(HistoryBonusPerPly * depth², HistoryBonusMax);
+    // captures rank by victim plus capture history / CaptureHistoryDivisor.
+    {"HistoryBonusPerPly", 24, 8, 64, 3},
+    {"HistoryBonusMax", 2000, 500, 4000, 200},
+    {"CaptureHistoryDivisor", 8, 2, 32, 2},
+    // Aspiration: the window widens by AspirationGrowth percent per failure,
+    // the full window past AspirationLimit centipawns.
+    {"AspirationGrowth", 50, 20, 150, 10},
+    {"AspirationLimit", 600, 200, 1500, 50},
+    // Time rule: a hard limit of TimeHardBudgets / 100 budgets, at most the
+    // usable clock / TimeClockDivisor after a reserve of min(TimeReserveMs,
+    // clock / 10); no new depth after TimeSoftBase percent of the soft limit,
+    // TimeStablePerIteration less per iteration (up to TimeStableIterations)
+    // the best move stayed, TimeScoreDropBonus more after a drop of more than
+    // TimeScoreDrop centipawns.
+    {"TimeHardBudgets", 300, 100, 600, 25},
+    {"TimeClockDivisor", 5, 2, 12, 1},
+    {"TimeReserveMs", 50, 0, 200, 10},
+    {"TimeSoftBase", 120, 60, 200, 8},
+    {"TimeStablePerIteration", 15, 0, 30, 2},
+    {"TimeStableIterations", 4, 1, 8, 1},
+    {"TimeScoreDrop", 25, 5, 100, 5},
+    {"TimeScoreDropBonus", 25, 0, 100, 5},
+}};
+
+// One row per id, in the same order.
+static_assert([] {
+    for (const Tunable& t : Tunables) {
+        if (t.name.empty() || t.value < t.min || t.value > t.max || t.step <= 0) return false;
+    }
+    return true;
+}());
+
+#ifdef QUILLORN_TUNE
+// The tuning build's current values: set between searches by setoption,
+// read by every search thread.
+extern std::array<int, TunableCount> tunedValues;
+inline int tuned(TunableId id) {
+    return tunedValues[id];
+}
+// The UCI lines of the tunables: a spin option each, then one "info string
+// tunable NAME DEFAULT MIN MAX STEP" line each for a tuner to read.
+std::string tunableOptionLines();
+// The id of the tunable called `name`, or -1.
+int findTunable(std::string_view name);
+// Clamped to the tunable's range.
+void setTunable(int id, int value);
+#else
+constexpr int tuned(TunableId id) {
+    return Tunables[id].value;
+}
+#endif
+
+}  // namespace quillorn
