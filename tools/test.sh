@@ -11,6 +11,14 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
+# The tuning build (search numbers as UCI options) compiles and lists its
+# numbers in the form quillorn_tune reads.
+cmake -S . -B build-tune -DCMAKE_BUILD_TYPE=Release -DQUILLORN_TUNE=ON -DQUILLORN_BENCH=OFF
+cmake --build build-tune -j"$jobs" --target quillorn
+tune_uci="$(printf 'uci\nquit\n' | build-tune/uci/quillorn)"
+grep -q '^info string tunable LmrBase -\?[0-9]* ' <<<"$tune_uci" ||
+  { echo "test.sh: the tuning build lists no tunables" >&2; exit 1; }
+
 # Each libFuzzer harness for 20 seconds (clang, ASan and UBSan); tools/fuzz.sh
 # with a longer time fuzzes deeper.
 tools/fuzz.sh 20s

@@ -172,7 +172,7 @@ void setoptionCommand(Engine& engine, std::istream& args) {
     }
 #ifdef QUILLORN_TUNE
     if (const int id = findTunable(fullName); id >= 0 && valueAt > 1) {
-        setTunable(id, parseOptionInt(textAfter(text, words, valueAt)));
+        setTunable(id, parseOptionInt(fullName, textAfter(text, words, valueAt)));
         return;
     }
 #endif
