@@ -34,10 +34,12 @@ std::string firstWord(const std::string& line) {
 // isready and ponderhit act at once while the loop waits for a search; every
 // other line waits its turn, and lines are handled in the order read.
 //
-// Searches are numbered by their go lines. A stop ends every search whose go
-// came before it, the running one at once and any still waiting its turn as
-// soon as it has a searched move; quit and the end of input end all of them.
-// A ponderhit belongs to the search of the last go before it.
+// Searches and perft counts (jobs, run on the search thread) are numbered by
+// their go and perft lines, refused ones included. A stop ends every job
+// whose line came before it, the running one at once and any still waiting
+// its turn as soon as it has a searched move; quit ends all of them, and the
+// end of input all searches (a perft piped in with its input still counts
+// to the end). A ponderhit belongs to the search of the last go before it.
 class CommandLoop {
   public:
     CommandLoop(Engine& engine, std::istream& input) : engine_(engine) {
@@ -48,9 +50,9 @@ class CommandLoop {
         {
             const std::lock_guard lock(mutex_);
             stopThrough_ = EverySearch;
-            stopRunningSearch();
+            stopRunningJob();
         }
-        waitForSearch(false);
+        waitForJob(false);
         reader_.join();
     }
 
@@ -64,10 +66,10 @@ class CommandLoop {
             args >> word;
             if (word == "quit") return;
             if (word == "stop") {
-                // The reader has stopped the search; like any other line, stop
-                // is done once the search has ended.
+                // The reader has stopped the job; like any other line, stop is
+                // done once the job has ended.
                 infinitePending_ = ponderPending_ = false;
-                waitForSearch(false);
+                waitForJob(false);
                 continue;
             }
             if (word == "isready" || word == "ponderhit") {
@@ -80,7 +82,7 @@ class CommandLoop {
                 infinitePending_ = ponderPending_ = false;
                 requestStop(engine_);
             }
-            waitForSearch(word != "go");
+            waitForJob(word != "go");
             try {
                 dispatch(word, args);
             } catch (const std::exception& e) {
@@ -99,10 +101,10 @@ class CommandLoop {
             const bool quit = word == "quit";
             {
                 const std::lock_guard lock(mutex_);
-                if (word == "go") ++goRead_;
-                if (word == "stop") stopThrough_ = goRead_;
-                if (quit) stopThrough_ = EverySearch;
-                stopRunningSearch();
+                if (startsJob(word)) ++jobsRead_;
+                if (word == "stop") stopThrough_ = perftStopThrough_ = jobsRead_;
+                if (quit) stopThrough_ = perftStopThrough_ = EverySearch;
+                stopRunningJob();
                 lines_.push_back({std::move(line), std::move(word)});
             }
             changed_.notify_all();
@@ -112,14 +114,17 @@ class CommandLoop {
             const std::lock_guard lock(mutex_);
             inputEnded_ = true;
             stopThrough_ = EverySearch;
-            stopRunningSearch();
+            stopRunningJob();
         }
         changed_.notify_all();
     }
 
+    static bool startsJob(const std::string& word) { return word == "go" || word == "perft"; }
+
     // Under the lock.
-    void stopRunningSearch() {
-        if (searchNumber_ != 0 && searchNumber_ <= stopThrough_) requestStop(engine_);
+    void stopRunningJob() {
+        const std::uint64_t through = jobIsPerft_ ? perftStopThrough_ : stopThrough_;
+        if (jobNumber_ != 0 && jobNumber_ <= through) requestStop(engine_);
     }
 
     std::optional<std::string> nextLine() {
@@ -143,13 +148,14 @@ class CommandLoop {
         }
     }
 
-    // Waits until the running search has ended. With serveAhead, the lines
-    // read meanwhile that belong to this search (before the next go or stop)
-    // are looked through: isready and ponderhit are answered at once.
-    void waitForSearch(bool serveAhead) {
+    // Waits until the running job has ended. With serveAhead, the lines read
+    // meanwhile that belong to this search (before the next go or stop) are
+    // looked through: isready and ponderhit are answered at once (also those
+    // after a perft, which answers isready at once while it counts).
+    void waitForJob(bool serveAhead) {
         std::unique_lock lock(mutex_);
         std::size_t scanned = 0;
-        while (search_.joinable() && !searchDone_) {
+        while (search_.joinable() && !jobDone_) {
             std::vector<std::string> now;
             if (serveAhead) now = takeImmediateLines(scanned);
             if (now.empty()) {
@@ -199,7 +205,7 @@ class CommandLoop {
         } else if (word == "eval") {
             evalCommand(engine_);
         } else if (word == "perft") {
-            perftCommand(engine_, args);
+            startPerft(args);
         } else if (word == "position") {
             positionCommand(engine_, args);
         } else if (word == "setoption") {
@@ -210,28 +216,41 @@ class CommandLoop {
     }
 
     void startSearch(std::istream& args) {
+        ++jobsStarted_;  // numbered as the reader numbers it, also when refused
         const SearchLimits limits =
             parseGoLimits(args, engine_.board, engine_.options.moveOverheadMs);
+        startJob(false, limits.infinite, limits.ponder,
+                 [this, limits] { runSearch(engine_, limits); });
+        infinitePending_ = limits.infinite;
+        ponderPending_ = limits.ponder;
+    }
+
+    void startPerft(std::istream& args) {
+        ++jobsStarted_;
+        const int depth = perftDepth(args);
+        startJob(true, false, false, [this, depth] { runPerft(engine_, depth); });
+    }
+
+    template <typename Body>
+    void startJob(bool perft, bool infinite, bool ponder, Body body) {
         const std::lock_guard lock(mutex_);
-        ++searchesStarted_;
-        prepareSearchControl(engine_, limits.infinite, limits.ponder);
+        prepareSearchControl(engine_, infinite, ponder);
         try {
-            search_ = std::thread([this, limits] {
-                runSearch(engine_, limits);
+            search_ = std::thread([this, body] {
+                body();
                 {
                     const std::lock_guard lock(mutex_);
-                    searchDone_ = true;
+                    jobDone_ = true;
                 }
                 changed_.notify_all();
             });
         } catch (const std::system_error& e) {
             throw std::runtime_error(std::string("thread constructor failed: ") + e.what());
         }
-        searchDone_ = false;
-        searchNumber_ = searchesStarted_;
-        stopRunningSearch();
-        infinitePending_ = limits.infinite;
-        ponderPending_ = limits.ponder;
+        jobDone_ = false;
+        jobNumber_ = jobsStarted_;
+        jobIsPerft_ = perft;
+        stopRunningJob();
     }
 
     Engine& engine_;
@@ -244,12 +263,14 @@ class CommandLoop {
     };
     std::deque<Line> lines_;
     bool inputEnded_ = false;
-    std::uint64_t goRead_ = 0;        // go lines read so far
-    std::uint64_t stopThrough_ = 0;   // searches numbered up to this one are to stop
-    std::uint64_t searchNumber_ = 0;  // the search last started, 0 before the first
-    bool searchDone_ = true;
+    std::uint64_t jobsRead_ = 0;          // go and perft lines read so far
+    std::uint64_t stopThrough_ = 0;       // searches numbered up to this one are to stop
+    std::uint64_t perftStopThrough_ = 0;  // the same for perft counts
+    std::uint64_t jobNumber_ = 0;         // the job last started, 0 before the first
+    bool jobIsPerft_ = false;
+    bool jobDone_ = true;
     // The loop's own.
-    std::uint64_t searchesStarted_ = 0;
+    std::uint64_t jobsStarted_ = 0;
     // The running search may not end by itself: go infinite with no stop yet,
     // go ponder with no ponderhit or stop yet.
     bool infinitePending_ = false;

@@ -2,6 +2,7 @@
 // the rest of the line; failures are raised as standard exceptions.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <istream>
 #include <string>
@@ -14,7 +15,9 @@ namespace quillorn {
 void positionCommand(Engine& engine, std::istream& args);
 void setoptionCommand(Engine& engine, std::istream& args);
 void ucinewgameCommand(Engine& engine);
-void perftCommand(Engine& engine, std::istream& args);
+// The body of the search thread for a perft line: writes "perft <leaves>", or
+// "info string perft stopped" when a stop or quit ends it first.
+void runPerft(Engine& engine, int depth);
 void evalCommand(Engine& engine);
 
 SearchLimits parseGoLimits(std::istream& args, const chess::Board& board, int moveOverheadMs);
@@ -35,7 +38,8 @@ int perftDepth(std::istream& args);
 std::string parseOptionString(const std::string& text);
 // The option lines of the identification text, one per option.
 std::string optionLines();
-std::uint64_t countLeaves(chess::Board& board, int depth);
+// Leaf nodes `depth` plies below the board; 0 once *stop is set, when given.
+std::uint64_t countLeaves(chess::Board& board, int depth, const std::atomic<bool>* stop = nullptr);
 
 struct BenchTotals {
     std::uint64_t nodes = 0;

@@ -6,19 +6,22 @@
 #include "engine/rules.h"
 #include "eval/evaluate.h"
 #include "eval/weights.h"
+#include "search/node_search.h"
 #include "uci/commands.h"
 
 namespace quillorn {
 
-std::uint64_t countLeaves(chess::Board& board, int depth) {
+std::uint64_t countLeaves(chess::Board& board, int depth, const std::atomic<bool>* stop) {
     if (depth == 0) return 1;
+    // Often enough for an answer within a millisecond, rarely enough to cost nothing.
+    if (stop != nullptr && depth >= 3 && stop->load(std::memory_order_relaxed)) return 0;
     chess::MoveList list;
     generateLegalMoves(list, board);
     if (depth == 1) return list.count;
     std::uint64_t leaves = 0;
     for (std::uint32_t i = 0; i < list.count; ++i) {
         chess::makeMove(board, list.move(i));
-        leaves += countLeaves(board, depth - 1);
+        leaves += countLeaves(board, depth - 1, stop);
         chess::unmakeMove(board, list.move(i));
     }
     return leaves;
@@ -33,9 +36,14 @@ int perftDepth(std::istream& args) {
     return static_cast<int>(depth);
 }
 
-void perftCommand(Engine& engine, std::istream& args) {
-    const int depth = perftDepth(args);
-    writeOutput("perft " + std::to_string(countLeaves(engine.board, depth)) + "\n");
+void runPerft(Engine& engine, int depth) {
+    markFirstDepthDone(engine);  // from now on a stop ends the count at once
+    chess::Board board = engine.board;
+    const std::uint64_t leaves = countLeaves(board, depth, &engine.stopFlag);
+    markEnding(engine);
+    // Below depth 3 the count never looks at the stop and is always whole.
+    writeOutput(depth >= 3 && searchStopped(engine) ? "info string perft stopped\n"
+                                                    : "perft " + std::to_string(leaves) + "\n");
 }
 
 void evalCommand(Engine& engine) {

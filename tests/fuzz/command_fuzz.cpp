@@ -35,6 +35,7 @@ constexpr std::string_view KnownLines[] = {
     "uciok",
     "id name Quillorn",
     "id author Quillorn contributors",
+    "info string perft stopped",
 };
 constexpr std::string_view KnownPrefixes[] = {
     "bestmove ", "info depth ", "info string jepa ", "info string ERROR ", "perft ", "eval "};

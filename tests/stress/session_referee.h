@@ -47,7 +47,9 @@ class SessionReferee {
             } catch (const std::invalid_argument& e) {
                 errorOwed_.push_back(std::string("info string ERROR ") + e.what());
             }
-        } else if (word == "stop") {
+        } else if (word == "stop" || word == "quit") {
+            // Either may end a perft count sent before it.
+            for (OwedPerft& owed : perftOwed_) owed.mayStop = true;
             infinitePending_ = ponderPending_ = false;
         } else if (word == "ponderhit") {
             // Answered at once, possibly before the lines ahead of it: not in line.
@@ -61,7 +63,8 @@ class SessionReferee {
             try {
                 const int depth = perftDepth(args);
                 chess::Board board = shadow_->board;
-                perftOwed_.push_back("perft " + std::to_string(countLeaves(board, depth)));
+                perftOwed_.push_back(
+                    {"perft " + std::to_string(countLeaves(board, depth)), false, depth >= 3});
             } catch (const std::invalid_argument& e) {
                 errorOwed_.push_back(std::string("info string ERROR ") + e.what());
             }
@@ -102,7 +105,9 @@ class SessionReferee {
             return take(ponderhitErrorOwed_, line);
         }
         if (line.starts_with("info string ERROR ")) return takeFront(errorOwed_, line);
-        if (line.starts_with("perft ")) return takeFront(perftOwed_, line);
+        if (line.starts_with("perft ") || line == "info string perft stopped") {
+            return takePerft(line);
+        }
         if (line.starts_with("eval ")) return take(evalOwed_, line);
         if (line == "id name Quillorn" || line == "id author Quillorn contributors" ||
             line == "uciok" || optionLines_.contains(line)) {
@@ -119,7 +124,7 @@ class SessionReferee {
         if (readyOwed_) text += std::to_string(readyOwed_) + " readyok; ";
         if (!bestmoveOwed_.empty()) text += std::to_string(bestmoveOwed_.size()) + " bestmove; ";
         if (!errorOwed_.empty()) text += "\"" + errorOwed_.front() + "\"; ";
-        if (!perftOwed_.empty()) text += "\"" + perftOwed_.front() + "\"; ";
+        if (!perftOwed_.empty()) text += "\"" + perftOwed_.front().count + "\"; ";
         if (evalOwed_) text += "eval; ";
         if (ponderhitErrorOwed_) text += "ponderhit error; ";
         if (uciOwed_) text += "identification; ";
@@ -138,6 +143,15 @@ class SessionReferee {
         const std::string expected = owed.front();
         owed.pop_front();
         return line == expected ? "" : "expected \"" + expected + "\", got \"" + line + "\"";
+    }
+
+    std::string takePerft(const std::string& line) {
+        if (perftOwed_.empty()) return "not owed: " + line;
+        const OwedPerft owed = perftOwed_.front();
+        perftOwed_.pop_front();
+        if (line == owed.count) return "";
+        if (line == "info string perft stopped" && owed.mayStop && owed.checksStop) return "";
+        return "expected \"" + owed.count + "\", got \"" + line + "\"";
     }
 
     // "X" or "X ponder Y", with Y a legal reply to X.
@@ -172,7 +186,12 @@ class SessionReferee {
     std::unique_ptr<Engine> shadow_;
     std::deque<chess::Board> bestmoveOwed_;
     std::deque<std::string> errorOwed_;
-    std::deque<std::string> perftOwed_;
+    struct OwedPerft {
+        std::string count;  // the line of the whole count
+        bool mayStop;       // a stop or quit came after it
+        bool checksStop;    // deep enough to look at the stop
+    };
+    std::deque<OwedPerft> perftOwed_;
     int readyOwed_ = 0;
     int evalOwed_ = 0;
     int uciOwed_ = 0;

@@ -121,8 +121,11 @@ std::vector<std::string> ask(EngineProcess& engine, const std::string& command) 
 }
 
 std::string perft(EngineProcess& engine, int depth) {
-    const auto lines = ask(engine, "perft " + std::to_string(depth));
-    return lines.size() == 1 ? lines[0] : "<no single line>";
+    // The count runs on the search thread, so an isready sent after it could
+    // be answered first: the fence is sent once the count has answered.
+    engine.sendLine("perft " + std::to_string(depth));
+    const std::string answer = engine.readLine().value_or("<no line>");
+    return ask(engine, "").empty() ? answer : "<more than one line>";
 }
 
 }  // namespace quillorn::test

@@ -43,7 +43,7 @@ class EngineProcess {
 // The lines the engine writes in answer to `command`, fenced by isready so
 // that "no output" can be told apart from "slow output".
 std::vector<std::string> ask(EngineProcess& engine, const std::string& command);
-// The single line `perft depth` answers, or "<no single line>".
+// The single line `perft depth` answers, or "<no line>" / "<more than one line>".
 std::string perft(EngineProcess& engine, int depth);
 
 }  // namespace quillorn::test

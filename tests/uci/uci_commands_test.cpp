@@ -168,7 +168,8 @@ TEST(PerftCommand, CountsToDepthSevenAndReportsOtherDepths) {
     EXPECT_EQ(perft(engine, 0), "perft 1");
     EXPECT_EQ(perft(engine, 1), "perft 20");
     EXPECT_EQ(perft(engine, 3), "perft 8902");
-    EXPECT_EQ(ask(engine, "perft 2 and more"), std::vector<std::string>{"perft 400"});
+    engine.sendLine("perft 2 and more");
+    EXPECT_EQ(engine.readLine(), "perft 400");
     for (const std::string junk : {"perft -2", "perft x", "perft", "perft -99999999999", "perft 8",
                                    "perft 99999999999", "perft 2.5", "perft 3x"}) {
         EXPECT_EQ(
@@ -179,6 +180,30 @@ TEST(PerftCommand, CountsToDepthSevenAndReportsOtherDepths) {
     // A bare-kings position keeps depth 7 cheap.
     ask(engine, "position fen 7k/8/8/8/8/8/8/K7 w - - 0 1");
     EXPECT_EQ(perft(engine, 7).rfind("perft ", 0), 0u);
+}
+
+// perft 7 of the start position counts for many seconds (minutes under a
+// sanitizer): meanwhile isready is answered, and stop or quit end it.
+TEST(PerftCommand, CountsBesideTheCommandLoopUntilStopOrQuit) {
+    EngineProcess engine;
+    engine.sendLine("perft 7");
+    engine.sendLine("isready");
+    EXPECT_EQ(engine.readLine(), "readyok");
+    engine.sendLine("stop");
+    EXPECT_EQ(engine.readLine(), "info string perft stopped");
+    EXPECT_EQ(perft(engine, 2), "perft 400");  // the position is untouched
+
+    engine.sendLine("perft 7");
+    engine.sendLine("quit");
+    EXPECT_EQ(engine.readLine(), "info string perft stopped");
+    EXPECT_EQ(engine.waitExit(std::chrono::seconds(5)), 0);
+
+    // The end of input lets a count piped in with it finish.
+    EngineProcess piped;
+    piped.sendLine("perft 4");
+    piped.closeInput();
+    EXPECT_EQ(piped.readLine(), "perft 197281");
+    EXPECT_EQ(piped.waitExit(), 0);
 }
 
 TEST(EvalCommand, ScoresFromTheSideToMoveAndRebuildsEachTime) {
