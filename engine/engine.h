@@ -95,6 +95,9 @@ struct Engine {
     bool selectiveSearch = false;
     SearchControl control;
     EngineOptions options;
+    // The generator state of a weakened level's random choices, seeded from
+    // the clock when UCI_LimitStrength is turned on.
+    std::uint64_t strengthRandom = 0;
 
     Engine() = default;
     Engine(const Engine&) = delete;

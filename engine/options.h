@@ -24,6 +24,9 @@ struct EngineOptions {
     bool ponder = false;              // bestmove names the expected reply
     std::int32_t moveOverheadMs = 0;  // taken off the clock before the budget rule
     TablebaseSettings tablebase;
+    bool limitStrength = false;  // UCI_LimitStrength: play at the level of `elo`
+    std::int32_t elo = 1500;     // UCI_Elo
+    bool showWdl = false;        // UCI_ShowWDL: info lines give win/draw/loss chances
 };
 
 }  // namespace quillorn

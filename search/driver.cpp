@@ -18,6 +18,7 @@
 #include "search/node_search.h"
 #include "search/ordering.h"
 #include "search/selective_driver.h"
+#include "search/strength.h"
 #include "search/tablebase.h"
 
 namespace quillorn {
@@ -147,7 +148,11 @@ void orderLines(std::vector<RootLine>& lines) {
 
 }  // namespace
 
-SearchOutcome searchPosition(Engine& engine, const SearchLimits& limits, bool print) {
+SearchOutcome searchPosition(Engine& engine, const SearchLimits& requested, bool print) {
+    const StrengthPlan plan =
+        engine.options.limitStrength ? strengthPlan(engine.options.elo) : StrengthPlan{};
+    SearchLimits limits = requested;
+    if (plan.active) limits.nodeLimit = std::min(limits.nodeLimit, plan.nodes);
     resetForSearch(engine, limits);
     ThreadState& thread = engine.mainThread;
     chess::MoveList rootMoves;
@@ -177,7 +182,8 @@ SearchOutcome searchPosition(Engine& engine, const SearchLimits& limits, bool pr
     const chess::MoveList holding = tablebaseRootMoves(engine, searchable);
     const chess::MoveList allowed = holding.count != 0 ? holding : searchable;
     const bool restricted = limits.searchMoves.count != 0 || allowed.count < searchable.count;
-    const int lines = std::min(engine.options.multiPv, static_cast<int>(allowed.count));
+    const int shownLines = std::min(engine.options.multiPv, static_cast<int>(allowed.count));
+    const int lines = std::max(shownLines, std::min(plan.lines, static_cast<int>(allowed.count)));
     const int firstLineRank = engine.options.multiPv > 1 ? 1 : 0;
 
     buildAccumulator(thread.accumulators[0], thread.board);
@@ -188,17 +194,19 @@ SearchOutcome searchPosition(Engine& engine, const SearchLimits& limits, bool pr
     rootForecast(engine, latent);
     // The selective search does not yet restrict its root: searchmoves,
     // MultiPV and table-filtered roots use the reference search.
-    const bool selective = engine.selectiveSearch && !restricted && lines == 1;
+    const bool selective = (engine.selectiveSearch || plan.selective) && !restricted && lines == 1;
     SelectiveClock clock;
     // Before the helpers start: it may change the limits they read.
     if (selective) clock = beginSelectiveSearch(engine);
     HelperThreads helpers;
-    startHelpers(engine, helpers);
+    // A weakened level is one thread's search.
+    if (!plan.active) startHelpers(engine, helpers);
     int prevScore = 0;
     int stableCount = 0;
     std::string pvText;
     std::vector<RootLine> depthLines;
     depthLines.reserve(static_cast<std::size_t>(lines));
+    std::vector<RootLine> completedLines;  // those of the last completed depth
     // Takes the best of a depth's lines as the search's result so far.
     const auto adopt = [&](int depth, const RootLine& best) {
         bestMove = best.first;
@@ -229,8 +237,9 @@ SearchOutcome searchPosition(Engine& engine, const SearchLimits& limits, bool pr
                                       timeFactorFor(engine, depth, best.score, prevScore,
                                                     best.first, bestMove, stableCount)));
         adopt(depth, best);
+        if (plan.active) completedLines = depthLines;
         if (print) {
-            for (std::size_t k = 0; k < depthLines.size(); ++k) {
+            for (std::size_t k = 0; k < static_cast<std::size_t>(shownLines); ++k) {
                 const int rank = firstLineRank == 0 ? 0 : static_cast<int>(k) + 1;
                 printInfoLine(engine, depth, depthLines[k].score, depthLines[k].pv, rank);
             }
@@ -251,6 +260,17 @@ SearchOutcome searchPosition(Engine& engine, const SearchLimits& limits, bool pr
     const bool stopped = searchStopped(engine);
     stopHelpers(engine, helpers);
 
+    if (plan.active && !completedLines.empty()) {
+        std::vector<int> scores;
+        for (const RootLine& line : completedLines) scores.push_back(line.score);
+        const std::size_t k = chooseLine(scores, plan.temperatureCp, engine.strengthRandom);
+        if (k != 0) {
+            adopt(outcome.depth, completedLines[k]);
+            if (print && !stopped) {
+                printInfoLine(engine, outcome.depth, outcome.score, pvText, firstLineRank);
+            }
+        }
+    }
     if (print && stopped)
         printInfoLine(engine, outcome.depth, outcome.score, pvText, firstLineRank);
     outcome.bestMove = bestMove;

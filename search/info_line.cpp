@@ -6,6 +6,7 @@
 #include "search/helper_threads.h"
 #include "search/node_search.h"
 #include "search/tablebase.h"
+#include "search/win_draw_loss.h"
 
 namespace quillorn {
 
@@ -18,6 +19,11 @@ std::string formatInfoLine(const InfoFields& f, const std::string& pvText) {
         line += " score mate " + std::to_string(f.score > 0 ? moves : -moves);
     } else {
         line += " score cp " + std::to_string(f.score);
+    }
+    if (f.showWdl) {
+        const WinDrawLoss wdl = winDrawLoss(f.score, f.material);
+        line += " wdl " + std::to_string(wdl.win) + " " + std::to_string(wdl.draw) + " " +
+                std::to_string(wdl.loss);
     }
     const std::uint64_t divisor = f.elapsedMs >= 2 ? static_cast<std::uint64_t>(f.elapsedMs) : 1;
     line += " nodes " + std::to_string(f.nodes);
@@ -36,6 +42,10 @@ void printInfoLine(const Engine& engine, int depth, int score, const std::string
     InfoFields fields{
         depth,  counters.selDepth, score, searchedNodes(engine), elapsedMs(engine), hashfull,
         multiPv};
+    if (engine.options.showWdl) {
+        fields.showWdl = true;
+        fields.material = materialCount(engine.board);
+    }
     if (!engine.options.tablebase.path.empty()) {
         fields.tbHits = static_cast<std::int64_t>(tablebaseHits(engine));
     }

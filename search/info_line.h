@@ -14,7 +14,9 @@ struct InfoFields {
     std::uint64_t nodes;
     std::int64_t elapsedMs;
     int hashfull;
-    int multiPv = 0;           // the line's rank among the root moves; 0 prints no multipv field
+    int multiPv = 0;       // the line's rank among the root moves; 0 prints no multipv field
+    bool showWdl = false;  // "wdl W D L" after the score, from the root's material
+    int material = 0;
     std::int64_t tbHits = -1;  // tablebase hits; printed only when a SyzygyPath is set (0 or more)
 };
 

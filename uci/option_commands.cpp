@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/output.h"
+#include "search/strength.h"
 #include "search/tablebase.h"
 #include "search/tunables.h"
 #include "uci/commands.h"
@@ -22,7 +23,7 @@ struct OptionRow {
 };
 
 // In the order the uci command announces them.
-constexpr std::array<OptionRow, 12> Options = {{
+constexpr std::array<OptionRow, 15> Options = {{
     {"Hash", "option name Hash type spin default 16 min 1 max 512",
      [](Engine& engine, const std::string& value) {
          resizeTable(engine.table, hashEntriesFor(parseOptionInt("Hash", value)));
@@ -71,6 +72,19 @@ constexpr std::array<OptionRow, 12> Options = {{
      [](Engine& engine, const std::string& value) {
          setProbeLimit(engine.options.tablebase,
                        std::clamp(parseOptionInt("SyzygyProbeLimit", value), 0, 7));
+     }},
+    {"UCI_LimitStrength", "option name UCI_LimitStrength type check default false",
+     [](Engine& engine, const std::string& value) {
+         engine.options.limitStrength = parseOptionBool("UCI_LimitStrength", value);
+         if (engine.options.limitStrength) engine.strengthRandom = nowNs();
+     }},
+    {"UCI_Elo", "option name UCI_Elo type spin default 1500 min 1320 max 2500",
+     [](Engine& engine, const std::string& value) {
+         engine.options.elo = std::clamp(parseOptionInt("UCI_Elo", value), MinimumElo, MaximumElo);
+     }},
+    {"UCI_ShowWDL", "option name UCI_ShowWDL type check default false",
+     [](Engine& engine, const std::string& value) {
+         engine.options.showWdl = parseOptionBool("UCI_ShowWDL", value);
      }},
 }};
 

@@ -1,0 +1,98 @@
+// UCI_LimitStrength, UCI_Elo and UCI_ShowWDL through the real binary.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/engine_process.h"
+
+namespace quillorn::test {
+namespace {
+
+std::vector<std::string> search(EngineProcess& engine, const std::string& position,
+                                const std::string& go) {
+    engine.sendLine("position " + position);
+    engine.sendLine(go);
+    return engine.readUntil("bestmove");
+}
+
+TEST(ShowWdl, EveryInfoLineCarriesChancesThatSumToAThousand) {
+    EngineProcess engine;
+    ask(engine, "setoption name UCI_ShowWDL value true");
+    const std::regex field(" score (cp|mate) (-?[0-9]+) wdl ([0-9]+) ([0-9]+) ([0-9]+) nodes ");
+    struct Case {
+        std::string position;
+        int winAtLeast;  // per mille, side to move
+    };
+    for (const Case& c : std::vector<Case>{{"startpos", 300},
+                                           {"fen 7k/5Q2/6K1/8/8/8/8/8 w - - 0 1", 1000},
+                                           {"fen 4k3/8/8/8/8/8/8/q3K3 w - - 0 1", 0}}) {
+        int lines = 0;
+        for (const std::string& line : search(engine, c.position, "go depth 6")) {
+            if (!line.starts_with("info depth")) continue;
+            std::smatch m;
+            ASSERT_TRUE(std::regex_search(line, m, field)) << line;
+            EXPECT_EQ(std::stoi(m[3]) + std::stoi(m[4]) + std::stoi(m[5]), 1000) << line;
+            EXPECT_GE(std::stoi(m[3]), c.winAtLeast) << line;
+            lines += 1;
+        }
+        EXPECT_GT(lines, 0) << c.position;
+    }
+    ask(engine, "setoption name UCI_ShowWDL value false");
+    for (const std::string& line : search(engine, "startpos", "go depth 3")) {
+        EXPECT_EQ(line.find(" wdl "), std::string::npos) << line;
+    }
+}
+
+std::uint64_t lastNodes(const std::vector<std::string>& lines) {
+    std::uint64_t nodes = 0;
+    const std::regex field(" nodes ([0-9]+)");
+    for (const std::string& line : lines) {
+        std::smatch m;
+        if (line.starts_with("info depth") && std::regex_search(line, m, field)) {
+            nodes = std::stoull(m[1]);
+        }
+    }
+    return nodes;
+}
+
+TEST(LimitStrength, WeakLevelsSearchLittleAndVaryTheirMoves) {
+    EngineProcess engine;
+    ask(engine, "setoption name UCI_LimitStrength value true");
+    ask(engine, "setoption name UCI_Elo value 1320");
+    const std::string position =
+        "fen r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3";
+    std::set<std::string> played;
+    for (int i = 0; i < 12; ++i) {
+        const std::vector<std::string> lines =
+            search(engine, position, "go wtime 60000 btime 60000");
+        ASSERT_FALSE(lines.empty());
+        played.insert(lines.back());
+        for (const std::string& line : lines) {
+            EXPECT_EQ(line.find(" multipv "), std::string::npos) << "one line shown: " << line;
+        }
+        EXPECT_LT(lastNodes(lines), 2000u);
+    }
+    EXPECT_GT(played.size(), 1u) << "a weak level varies among near-best moves";
+
+    // The top level searches far more; off, the search is the full one again.
+    ask(engine, "setoption name UCI_Elo value 2500");
+    EXPECT_GT(lastNodes(search(engine, position, "go depth 8")), 2000u);
+    ask(engine, "setoption name UCI_LimitStrength value false");
+    EngineProcess fresh;
+    const std::regex clock(" (time|nps) [0-9]+");
+    const auto plain = [&](EngineProcess& e) {
+        std::vector<std::string> kept;
+        for (const std::string& line : search(e, position, "go depth 7")) {
+            if (line.starts_with("info depth")) kept.push_back(std::regex_replace(line, clock, ""));
+        }
+        return kept;
+    };
+    ask(engine, "ucinewgame");
+    EXPECT_EQ(plain(engine), plain(fresh));
+}
+
+}  // namespace
+}  // namespace quillorn::test
