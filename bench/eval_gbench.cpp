@@ -2,7 +2,9 @@
 // network output head and a full rebuild.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
+#include <string_view>
 
 #include "chess/chess.h"
 #include "eval/evaluate.h"
@@ -91,3 +93,27 @@ BENCHMARK(BM_Evaluate);
 BENCHMARK(BM_BuildAccumulator);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg != "--help" && arg != "-h") continue;
+        std::printf(
+            "usage: eval_gbench [Google Benchmark flags]\n\n"
+            "Times the evaluation hot paths on Kiwipete: incremental accumulator updates\n"
+            "(quiet move, capture, castling), the network score (vector and scalar code),\n"
+            "the whole static evaluation and a full accumulator rebuild.\n\n"
+            "The library's flags (for example --benchmark_filter=REGEX):\n\n");
+        std::fflush(stdout);
+        char help[] = "--help";
+        char* helpArgv[] = {argv[0], help, nullptr};
+        int helpArgc = 2;
+        benchmark::Initialize(&helpArgc, helpArgv);  // prints the flags and exits
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

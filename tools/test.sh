@@ -2,7 +2,20 @@
 # Builds and runs the whole test suite: the Release build, a short run of
 # each fuzzer, the end-to-end tests under ThreadSanitizer, and the whole suite
 # under AddressSanitizer and UndefinedBehaviorSanitizer.
+#
+# usage: tools/test.sh   (no arguments; installs missing packages first)
 set -euo pipefail
+case "${1-}" in
+"") ;;
+-h | --help)
+  sed -n '2,6p' "$0" | sed 's/^# \{0,1\}//'
+  exit 0
+  ;;
+*)
+  echo "test.sh: unknown argument $1 (usage: tools/test.sh)" >&2
+  exit 2
+  ;;
+esac
 cd "$(dirname "$0")/.."
 tools/install-deps.sh --tests
 jobs="$(nproc)"

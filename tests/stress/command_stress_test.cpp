@@ -19,9 +19,17 @@
 namespace quillorn::test {
 namespace {
 
-std::uint64_t fromEnvironment(const char* name, std::uint64_t fallback) {
+// A whole number of at least `least` from the environment, the fallback when
+// the variable is unset or empty; anything else fails the test (a typo must
+// not pass with no sequence, nor "-5" run for ever).
+std::uint64_t fromEnvironment(const char* name, std::uint64_t fallback, std::int64_t least) {
     const char* text = std::getenv(name);
-    return text != nullptr && *text != '\0' ? std::strtoull(text, nullptr, 10) : fallback;
+    if (text == nullptr || *text == '\0') return fallback;
+    std::int64_t value = 0;
+    if (parseSaturatingInt(text, value) && value >= least) return static_cast<std::uint64_t>(value);
+    ADD_FAILURE() << name << " must be a whole number of at least " << least << ", not '" << text
+                  << "'";
+    return fallback;
 }
 
 // The lines with every byte outside printable ASCII (and the backslash) as \xNN.
@@ -74,8 +82,9 @@ bool readToEnd(EngineProcess& engine, SessionReferee& referee, const std::string
 }
 
 TEST(CommandStress, RandomSequencesKeepTheProtocol) {
-    const std::uint64_t seed = fromEnvironment("QUILLORN_STRESS_SEED", 20240611);
-    const std::uint64_t sequences = fromEnvironment("QUILLORN_STRESS_SEQUENCES", 1000);
+    const std::uint64_t seed = fromEnvironment("QUILLORN_STRESS_SEED", 20240611, 0);
+    const std::uint64_t sequences = fromEnvironment("QUILLORN_STRESS_SEQUENCES", 1000, 1);
+    if (::testing::Test::HasFailure()) return;
     CommandMaker maker(seed);
     std::mt19937_64 sessionRng(seed ^ 0x5eed);
 

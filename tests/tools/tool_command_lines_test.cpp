@@ -52,7 +52,7 @@ const Case Cases[] = {
     {QUILLORN_TOOL_quillorn_merge, "--out m.bin", 2, "--data is required"},
     {QUILLORN_TOOL_quillorn_merge, "--data /nonexistent/a.bin", 1,
      "/nonexistent/a.bin: no such file"},
-    {QUILLORN_TOOL_quillorn_train, "--help", 0, "eval|predictor"},
+    {QUILLORN_TOOL_quillorn_train, "--help", 0, "eval|predictor|window|signal"},
     {QUILLORN_TOOL_quillorn_train, "", 2, "missing command"},
     {QUILLORN_TOOL_quillorn_train, "eval --help", 0, "--init FILE|random"},
     {QUILLORN_TOOL_quillorn_train, "predictor --help", 0, "--residual-scale X"},
@@ -96,6 +96,15 @@ const Case Cases[] = {
     {QUILLORN_TOOL_time_to_depth_bench, "--positions 43", 2,
      "--positions must be between 1 and 42"},
 #endif
+#ifdef QUILLORN_TOOL_eval_gbench
+    {QUILLORN_TOOL_eval_gbench, "--help", 0, "incremental accumulator updates"},
+    {QUILLORN_TOOL_eval_gbench, "--help", 0, "--benchmark_filter"},
+#endif
+    // The scripts explain themselves rather than start their work.
+    {QUILLORN_TEST_DATA "/../../tools/test.sh", "--help", 0, "usage: tools/test.sh"},
+    {QUILLORN_TEST_DATA "/../../tools/test.sh", "--quick", 2, "unknown argument --quick"},
+    {QUILLORN_TEST_DATA "/../../tools/run.sh", "--help", 0, "usage: tools/run.sh"},
+    {QUILLORN_TEST_DATA "/../../tools/run.sh", "bench", 2, "unknown argument bench"},
 };
 
 TEST(ToolCommandLines, HelpUsageErrorsAndRequiredArguments) {
@@ -134,6 +143,53 @@ TEST(ToolCommandLines, UnwritableOutputsFailBeforeAnyWork) {
             << run.output;
     }
     std::filesystem::remove(Blocker);
+}
+
+// A bad value is refused before the generation's folder and config exist,
+// so that the folder stays free for a corrected command.
+TEST(ToolCommandLines, SelfPlayGenerationChecksEveryValueFirst) {
+    const std::string dir = Blocker + "-generation";
+    const std::string good = " --seed 1 --nodes 100 --shard-games 5 --shards 2 --model " +
+                             std::string(QUILLORN_TEST_DATA) + "/mate_suite.txt --predictor " +
+                             std::string(QUILLORN_TEST_DATA) + "/mate_suite.txt";
+    const std::pair<std::string, std::string> cases[] = {
+        {" --nodes abc", "--nodes needs a whole number of at least 1, not 'abc'"},
+        {" --nodes 0", "--nodes needs a whole number of at least 1, not '0'"},
+        {" --shards -3", "--shards needs a whole number of at least 1, not '-3'"},
+        {" --seed 1e3", "--seed needs a whole number of at least 0, not '1e3'"},
+        {" --random-plies x", "--random-plies needs a whole number of at least 0, not 'x'"},
+        {" --workers 0", "--workers needs a whole number of at least 1, not '0'"},
+        {" --model /nonexistent/m.bin", "no file /nonexistent/m.bin"},
+        {" --threads", "--threads needs a value"},
+    };
+    for (const auto& [bad, message] : cases) {
+        // The bad value comes last, so that it overrides the good one.
+        const ToolRun run = runTool(QUILLORN_TEST_DATA "/../../tools/selfplay/generate.sh",
+                                    "--dir " + dir + good + bad);
+        EXPECT_EQ(run.status, 2) << bad << "\n" << run.output;
+        EXPECT_NE(run.output.find(message), std::string::npos) << bad << "\n" << run.output;
+        EXPECT_FALSE(std::filesystem::exists(dir)) << bad;
+    }
+}
+
+// A data file is appended to only by a run with the settings that made it.
+TEST(ToolCommandLines, SelfPlayRefusesAFileMadeWithOtherSettings) {
+    const std::string out = Blocker + "-selfplay.bin";
+    const std::string common = " --games 2 --threads 1 --out " + out;
+    ASSERT_EQ(runTool(QUILLORN_TOOL_quillorn_selfplay, "--seed 3 --nodes 300" + common).status, 0);
+    const auto size = std::filesystem::file_size(out);
+    for (const std::string other : {"--seed 4 --nodes 300", "--seed 3 --nodes 2000",
+                                    "--seed 3 --nodes 300 --random-plies 2"}) {
+        const ToolRun run = runTool(QUILLORN_TOOL_quillorn_selfplay, other + common);
+        EXPECT_EQ(run.status, 1) << other << "\n" << run.output;
+        EXPECT_NE(run.output.find("was written with other settings"), std::string::npos)
+            << other << "\n"
+            << run.output;
+    }
+    // The same settings resume it (playing its last game again).
+    EXPECT_EQ(runTool(QUILLORN_TOOL_quillorn_selfplay, "--seed 3 --nodes 300" + common).status, 0);
+    EXPECT_EQ(std::filesystem::file_size(out), size);
+    std::filesystem::remove(out);
 }
 
 TEST(ToolCommandLines, BootstrapCreatesItsOutputFolder) {

@@ -58,6 +58,13 @@ TEST(UciLoop, ExitsWithStatusZeroAtQuitAndAtEndOfInput) {
         EXPECT_EQ(engine.readLine(), "readyok");
         EXPECT_EQ(engine.waitExit(), 0);
     }
+    {
+        // A second engine started beside the first holds none of its pipes.
+        EngineProcess first;
+        EngineProcess second;
+        first.closeInput();
+        EXPECT_EQ(first.waitExit(std::chrono::seconds(10)), 0);
+    }
 }
 
 TEST(UciLoop, WritesNothingBeforeTheFirstCommandOnAPipe) {

@@ -29,6 +29,16 @@ std::unordered_set<std::uint32_t> resumeDataFile(const std::filesystem::path& pa
     return done;
 }
 
+std::vector<PackedPosition> firstGameOf(const std::filesystem::path& path) {
+    std::vector<PackedPosition> game;
+    std::ifstream in(path, std::ios::binary);
+    for (PackedPosition p; in.read(reinterpret_cast<char*>(&p), sizeof p);) {
+        if (!game.empty() && p.game != game.front().game) break;
+        game.push_back(p);
+    }
+    return game;
+}
+
 void openWriter(DataWriter& writer, const std::filesystem::path& path) {
     writer.file = std::fopen(path.c_str(), "ab");
     if (writer.file == nullptr) throw std::runtime_error("cannot write " + path.string());

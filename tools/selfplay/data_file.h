@@ -20,6 +20,9 @@ std::vector<PackedPosition> readRecords(const std::filesystem::path& path);
 // game written (it may be incomplete) and returns the ids of the games kept.
 std::unordered_set<std::uint32_t> resumeDataFile(const std::filesystem::path& path);
 
+// The records of the file's first game (none for an empty file).
+std::vector<PackedPosition> firstGameOf(const std::filesystem::path& path);
+
 struct DataWriter {
     std::FILE* file = nullptr;
     std::mutex lock;

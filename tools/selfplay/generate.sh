@@ -21,6 +21,10 @@ dir="" seed="" nodes="" shard_games="" shards="" model="" predictor="" random_pl
 workers=$(nproc) threads=1
 while [[ $# -gt 0 ]]; do
     case $1 in
+    -h | --help) ;;
+    *) [[ $# -ge 2 ]] || { echo "generate.sh: $1 needs a value" >&2; exit 2; } ;;
+    esac
+    case $1 in
     --dir) dir=$2 ;;
     --seed) seed=$2 ;;
     --nodes) nodes=$2 ;;
@@ -43,6 +47,24 @@ while [[ $# -gt 0 ]]; do
     shift 2
 done
 [[ -n $dir ]] || { echo "generate.sh: --dir is required" >&2; exit 2; }
+
+# Every value is checked before anything is written: a bad one must not leave
+# a config behind that later runs would have to keep.
+whole_number() { # NAME VALUE MIN: VALUE is empty or a decimal number >= MIN
+    [[ -z $2 ]] && return 0
+    [[ $2 =~ ^[0-9]+$ ]] && ((10#$2 >= $3)) ||
+        { echo "generate.sh: --$1 needs a whole number of at least $3, not '$2'" >&2; exit 2; }
+}
+whole_number seed "$seed" 0
+whole_number nodes "$nodes" 1
+whole_number shard-games "$shard_games" 1
+whole_number shards "$shards" 1
+whole_number random-plies "$random_plies" 0
+whole_number workers "$workers" 1
+whole_number threads "$threads" 1
+for f in "$model" "$predictor"; do
+    [[ -z $f || -f $f ]] || { echo "generate.sh: no file $f" >&2; exit 2; }
+done
 command -v parallel >/dev/null || { echo "generate.sh: GNU parallel is not installed" >&2; exit 2; }
 
 if [[ ! -f $dir/config ]]; then

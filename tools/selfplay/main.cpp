@@ -8,7 +8,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -49,6 +51,29 @@ void printProgress(int gamesDone, int gamesTotal, std::uint64_t positions, doubl
     std::fflush(stdout);
 }
 
+// A game depends only on the settings, the blocks and its id: replaying the
+// file's first game tells whether the file was made with these. A file of
+// one game is not checked: resuming drops that game, which may be cut short.
+void refuseOtherSettings(const std::filesystem::path& out, const GameSettings& settings) {
+    const std::vector<PackedPosition> stored = firstGameOf(out);
+    if (stored.empty() ||
+        std::filesystem::file_size(out) < (stored.size() + 1) * sizeof(PackedPosition)) {
+        return;
+    }
+    auto engine = std::make_unique<Engine>();
+    resizeTable(engine->table, 1u << 18);
+    const std::vector<PackedPosition> replayed = playGame(*engine, settings, stored.front().game);
+    const bool same =
+        replayed.size() == stored.size() &&
+        std::memcmp(replayed.data(), stored.data(), stored.size() * sizeof(PackedPosition)) == 0;
+    if (!same) {
+        throw std::runtime_error(out.string() +
+                                 " was written with other settings (seed, nodes, random plies, "
+                                 "blocks or engine build): its first game plays differently; "
+                                 "choose another --out");
+    }
+}
+
 int run(const cli::Arguments& args) {
     const std::filesystem::path out = args.text("out", "");
     const int games = static_cast<int>(args.integer("games", 0, 1, 1 << 30));
@@ -66,6 +91,7 @@ int run(const cli::Arguments& args) {
         installPredictor(readBlock(args.text("predictor", ""), PredictorFloats));
     }
 
+    refuseOtherSettings(out, settings);  // before resuming touches the file
     const auto done = resumeDataFile(out);
     DataWriter writer;
     openWriter(writer, out);

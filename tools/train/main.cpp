@@ -103,7 +103,7 @@ const cli::Usage SignalUsage{
       "penalties per position on the standardised weights (default 1,3,10,30)"}}};
 
 constexpr const char* TrainUsageText =
-    "usage: quillorn_train eval|predictor|window [options]\n"
+    "usage: quillorn_train eval|predictor|window|signal [options]\n"
     "\n"
     "  eval        train the evaluation network on self-play data\n"
     "  predictor   train the latent predictor on an evaluation network's latents\n"
