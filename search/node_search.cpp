@@ -15,21 +15,9 @@ namespace quillorn {
 
 int searchNode(ThreadState& thread, int depth, int alpha, int beta, int ply, bool allowNull) {
     chess::Board& board = thread.board;
-    thread.pvLength[ply] = ply;
-    if (outOfBudget(thread)) return 0;
-    thread.counters.nodes += 1;
-    thread.counters.selDepth = std::max(thread.counters.selDepth, ply);
-
-    if (ply > 0) {
-        if (isRepetitionDraw(board) || chess::isInsufficientMaterial(board)) return 0;
-    }
-    const bool inCheck = quillorn::inCheck(board);
-    if (ply > 0) {
-        if (board.halfmoveClock >= 100) {
-            return inCheck && !hasLegalMove(board) ? ply - MateScore : 0;
-        }
-        if (ply == MaxPly) return evaluate(thread, MaxPly);
-    }
+    const NodeStart start = startNode(thread, ply, 2, [&] { return evaluate(thread, MaxPly); });
+    if (start.decided) return start.score;
+    const bool inCheck = start.inCheck;
     if (int tableScore = 0; tablebaseCutoff(thread, depth, ply, tableScore)) return tableScore;
     TranspositionTable& table = thread.engine.table;
     const std::size_t slot = table.slotOf(board.key);

@@ -1,11 +1,13 @@
-// Entry rules both node searches share: the budget test, the draw rules and
-// the principal-variation update.
+// Entry rules both node searches share: the budget test, the node count,
+// the draw rules, the ply cap and the principal-variation update.
 #pragma once
 
 #include <algorithm>
 
 #include "chess/chess.h"
 #include "engine/engine.h"
+#include "engine/rules.h"
+#include "search/node_search.h"
 
 namespace quillorn {
 
@@ -43,6 +45,39 @@ inline bool isRepetitionDraw(const chess::Board& board, int earlier = 2) {
         if (board.history[i].key == board.key) return chess::isRepetition(board, earlier, i);
     }
     return false;
+}
+
+// What a node knows once it has been entered: whether it is decided already
+// (and its score), and whether the side to move is in check.
+struct NodeStart {
+    bool decided = false;
+    int score = 0;
+    bool inCheck = false;
+};
+
+// The rules every node of both searches applies first: the budget test (0
+// once out of it), the node count and the selective depth, and below the
+// root the draw rules (a position that occurred `earlier` times before,
+// too little material, fifty moves without a mate) and the ply cap, where
+// the node takes leafScore(), its static evaluation.
+template <typename LeafScore>
+NodeStart startNode(ThreadState& thread, int ply, int earlier, LeafScore&& leafScore) {
+    thread.pvLength[ply] = ply;
+    if (outOfBudget(thread)) return {true, 0, false};
+    thread.counters.nodes += 1;
+    thread.counters.selDepth = std::max(thread.counters.selDepth, ply);
+
+    const chess::Board& board = thread.board;
+    const bool inCheck = quillorn::inCheck(board);
+    if (ply == 0) return {false, 0, inCheck};
+    if (isRepetitionDraw(board, earlier) || chess::isInsufficientMaterial(board)) {
+        return {true, 0, inCheck};
+    }
+    if (board.halfmoveClock >= 100) {
+        return {true, inCheck && !hasLegalMove(board) ? ply - MateScore : 0, inCheck};
+    }
+    if (ply == MaxPly) return {true, leafScore(), inCheck};
+    return {false, 0, inCheck};
 }
 
 inline bool hasNonPawnMaterial(const chess::Board& board) {

@@ -313,15 +313,12 @@ int searchMoves(ThreadState& thread, const Node& node, chess::Move ttMove, chess
 int quiescence(ThreadState& thread, int alpha, int beta, int ply) {
     SelectiveTables& tables = thread.selective;
     chess::Board& board = thread.board;
-    thread.pvLength[ply] = ply;
-    if (outOfBudget(thread)) return 0;
-    thread.counters.nodes += 1;
-    thread.counters.selDepth = std::max(thread.counters.selDepth, ply);
-
-    if (isRepetitionDraw(board, 1) || chess::isInsufficientMaterial(board)) return 0;
-    const bool inCheck = quillorn::inCheck(board);
-    if (board.halfmoveClock >= 100) return inCheck && !hasLegalMove(board) ? ply - MateScore : 0;
-    if (ply == MaxPly) return staticEvaluation(thread, MaxPly);
+    // Quiescence is never the root (whose depth is at least 1): every entry
+    // rule applies.
+    const NodeStart start =
+        startNode(thread, ply, 1, [&] { return staticEvaluation(thread, MaxPly); });
+    if (start.decided) return start.score;
+    const bool inCheck = start.inCheck;
 
     int best = -ScoreInfinity;
     if (!inCheck) {
@@ -368,18 +365,11 @@ int selectiveSearch(ThreadState& thread, int depth, int alpha, int beta, int ply
     SelectiveTables& tables = thread.selective;
     chess::Board& board = thread.board;
     const bool pvNode = beta - alpha > 1;
-    thread.pvLength[ply] = ply;
-    if (outOfBudget(thread)) return 0;
-    thread.counters.nodes += 1;
-    thread.counters.selDepth = std::max(thread.counters.selDepth, ply);
-
-    const bool inCheck = quillorn::inCheck(board);
+    const NodeStart start =
+        startNode(thread, ply, 1, [&] { return staticEvaluation(thread, MaxPly); });
+    if (start.decided) return start.score;
+    const bool inCheck = start.inCheck;
     if (ply > 0) {
-        if (isRepetitionDraw(board, 1) || chess::isInsufficientMaterial(board)) return 0;
-        if (board.halfmoveClock >= 100) {
-            return inCheck && !hasLegalMove(board) ? ply - MateScore : 0;
-        }
-        if (ply == MaxPly) return staticEvaluation(thread, MaxPly);
         // No line through here can end sooner than a mate on the next move.
         alpha = std::max(alpha, ply - MateScore);
         beta = std::min(beta, MateScore - ply - 1);
