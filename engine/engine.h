@@ -83,6 +83,9 @@ struct Engine {
     std::atomic<bool> stopFlag{false};
     TranspositionTable table;
     SearchLimits limits;
+    // The time at which the node searches' budget test ends the search, set
+    // from the limits by the time manager as the search starts; 0 = none.
+    std::int32_t hardLimitMs = 0;
     std::uint64_t searchStartNs = 0;
     ThreadState mainThread{*this};
     // Threads - 1 helper searches beside the main thread (Lazy SMP).

@@ -20,23 +20,10 @@
 #include "search/selective_driver.h"
 #include "search/strength.h"
 #include "search/tablebase.h"
+#include "search/time_manager.h"
 
 namespace quillorn {
 namespace {
-
-// Percent of the budget after which no new depth starts.
-int timeFactorFor(const Engine& engine, int depth, int score, int prevScore, chess::Move newBest,
-                  chess::Move bestMove, int& stableCount) {
-    if (engine.limits.timeBudgetMs < 500) return 50;
-    const bool stable = depth > 1 && newBest == bestMove && std::abs(prevScore - score) <= 49;
-    if (!stable) {
-        stableCount = 0;
-        return 80;
-    }
-    const int factor = stableCount <= 1 ? 65 : 45;
-    stableCount += 1;
-    return factor;
-}
 
 std::string principalVariation(const ThreadState& thread) {
     std::string text;
@@ -64,24 +51,6 @@ void resetForSearch(Engine& engine, const SearchLimits& limits) {
     thread.rootMoves.count = 0;
     ageHistory(thread);
     if (engine.selectiveSearch) ageSelectiveTables(thread.selective);
-}
-
-// Whether the best score of a completed depth ends the search: a mate once
-// it is settled as the shortest, or with go mate N a mate in at most N moves
-// for the side to move.
-bool mateEndsSearch(int depth, int score, int mateMoves) {
-    if (mateMoves == 0) return std::abs(score) > MaxOrdinaryScore && mateIsSettled(depth, score);
-    return score >= MateThreshold && (MateScore + 1 - score) / 2 <= mateMoves;
-}
-
-// The reference rule: stop at a mate (above), or once the time factor's share
-// of a clock's budget is used. A movetime budget is used to its end: the
-// budget test in the node search ends that search.
-bool referenceNextDepth(const Engine& engine, int depth, int score, int timeFactor) {
-    const std::int64_t budget = engine.limits.timeBudgetMs;
-    const bool movetime = engine.limits.clockMs == 0;
-    return !mateEndsSearch(depth, score, engine.limits.mateMoves) &&
-           (budget == 0 || movetime || clockElapsedMs(engine) * 100 < budget * timeFactor);
 }
 
 // The root moves the search may play: the searchmoves among the legal moves
@@ -195,14 +164,12 @@ SearchOutcome searchPosition(Engine& engine, const SearchLimits& requested, bool
     // The selective search does not yet restrict its root: searchmoves,
     // MultiPV and table-filtered roots use the reference search.
     const bool selective = (engine.selectiveSearch || plan.selective) && !restricted && lines == 1;
-    SelectiveClock clock;
-    // Before the helpers start: it may change the limits they read.
-    if (selective) clock = beginSelectiveSearch(engine);
+    // Before the helpers start: it sets the hard limit they stop at.
+    TimeManager time = startTimeManager(engine, selective);
     HelperThreads helpers;
     // A weakened level is one thread's search.
     if (!plan.active) startHelpers(engine, helpers);
     int prevScore = 0;
-    int stableCount = 0;
     std::string pvText;
     std::vector<RootLine> depthLines;
     depthLines.reserve(static_cast<std::size_t>(lines));
@@ -227,15 +194,9 @@ SearchOutcome searchPosition(Engine& engine, const SearchLimits& requested, bool
         if (!searchFurtherLines(thread, depth, allowed, lines, depthLines)) break;
         orderLines(depthLines);
         const RootLine& best = depthLines.front();
-        // go infinite deepens until the stop, through any mate.
-        const bool deeper =
-            engine.limits.infinite ||
-            (selective
-                 ? selectiveNextDepth(engine, clock, depth, best.score, prevScore,
-                                      depth > 1 && best.first == bestMove, clockElapsedMs(engine))
-                 : referenceNextDepth(engine, depth, best.score,
-                                      timeFactorFor(engine, depth, best.score, prevScore,
-                                                    best.first, bestMove, stableCount)));
+        const bool deeper = startAnotherDepth(
+            engine, time, {depth, best.score, prevScore, depth > 1 && best.first == bestMove},
+            clockElapsedMs(engine));
         adopt(depth, best);
         if (plan.active) completedLines = depthLines;
         if (print) {

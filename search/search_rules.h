@@ -14,9 +14,10 @@ namespace quillorn {
 constexpr int TimeCheckInterval = 128;
 
 // Sets stopFlag and answers true once the stop flag, the thread's node limit
-// or (every 128 nodes) the time budget says the search must end; the budget
-// only once the first depth is done, so that there is a searched move to
-// play. The time check also publishes the thread's node count.
+// or (every 128 nodes) the time manager's hard limit says the search must
+// end; the time only once the first depth is done, so that there is a
+// searched move to play. The time check also publishes the thread's node
+// count.
 inline bool outOfBudget(ThreadState& thread) {
     Engine& engine = thread.engine;
     SearchCounters& counters = thread.counters;
@@ -26,9 +27,9 @@ inline bool outOfBudget(ThreadState& thread) {
     }
     if (counters.nodes % TimeCheckInterval == 0) {
         thread.nodesSeen.store(counters.nodes, std::memory_order_relaxed);
-        if (engine.limits.timeBudgetMs != 0 &&
+        if (engine.hardLimitMs != 0 &&
             engine.control.firstDepthDone.load(std::memory_order_relaxed) &&
-            clockElapsedMs(engine) >= engine.limits.timeBudgetMs) {
+            clockElapsedMs(engine) >= engine.hardLimitMs) {
             engine.stopFlag.exchange(true);
             return true;
         }

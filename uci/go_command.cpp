@@ -7,6 +7,7 @@
 
 #include "chess/chess.h"
 #include "engine/rules.h"
+#include "search/time_manager.h"
 #include "uci/commands.h"
 
 namespace quillorn {
@@ -30,22 +31,6 @@ std::int64_t readNumber(std::istream& args, const std::string& key) {
 
 std::int64_t saturate32(std::int64_t v) {
     return std::clamp(v, Int32Min, Int32Max);
-}
-
-// Milliseconds for this move from the side's clock: a thirtieth of the time
-// left plus half the increment, at most a third of the time left. With the
-// moves left to the time control known, the time left is shared among them
-// and one more (never among more than 30), at most half of it.
-std::int64_t clockBudget(std::int64_t remaining, std::int64_t increment, std::int64_t movesToGo) {
-    std::int64_t budget;
-    if (movesToGo > 0) {
-        budget = remaining / std::min<std::int64_t>(movesToGo + 1, 30) + increment / 2;
-        budget = std::min(budget, remaining / 2);
-    } else {
-        budget = remaining / 30 + increment / 2;
-        budget = std::min(budget, remaining / 3);
-    }
-    return std::max<std::int64_t>(budget, 1);
 }
 
 // The go words that take a number.
@@ -83,7 +68,7 @@ SearchLimits parseGoLimits(std::istream& args, const chess::Board& board, int mo
     const std::string timeWord = white ? "wtime" : "btime";
     const std::string incWord = white ? "winc" : "binc";
     SearchLimits limits;
-    std::int64_t remaining = 0, increment = 0, moveTime = 0, movesToGo = 0;
+    GoClock clock;
     // Clock words seen, and whether a limit other than a clock was given.
     bool clockWords = false, otherLimit = false;
 
@@ -115,17 +100,18 @@ SearchLimits parseGoLimits(std::istream& args, const chess::Board& board, int mo
         clockWords |= clockWord;
         otherLimit |= !clockWord;
         if (word == "movetime") {
-            moveTime = std::max<std::int64_t>(v32 - 2, 1);
+            clock.moveTimeGiven = true;
+            clock.moveTime = v32;
         } else if (word == incWord) {
-            increment = v32;
+            clock.increment = v32;
         } else if (word == "depth") {
             limits.depthLimit = static_cast<std::int32_t>(std::clamp<std::int64_t>(v32, 1, 64));
         } else if (word == "nodes") {
             limits.nodeLimit = static_cast<std::uint64_t>(std::max<std::int64_t>(v, 1));
         } else if (word == timeWord) {
-            remaining = std::max<std::int64_t>(v32, 1);
+            clock.remaining = std::max<std::int64_t>(v32, 1);
         } else if (word == "movestogo") {
-            movesToGo = std::max<std::int64_t>(v32, 0);
+            clock.movesToGo = std::max<std::int64_t>(v32, 0);
         } else if (word == "mate") {
             limits.mateMoves = static_cast<std::int32_t>(std::max<std::int64_t>(v32, 0));
         }
@@ -133,18 +119,11 @@ SearchLimits parseGoLimits(std::istream& args, const chess::Board& board, int mo
     }
     // Without the mover's clock the clock words set no limit at all: a search
     // that would run until stop is not what such a line asks for.
-    if (clockWords && remaining == 0 && !otherLimit && !limits.infinite) {
+    if (clockWords && clock.remaining == 0 && !otherLimit && !limits.infinite) {
         throw std::invalid_argument("go: no " + timeWord + " for the side to move");
     }
 
-    if (moveTime != 0) {
-        limits.timeBudgetMs =
-            static_cast<std::int32_t>(std::max<std::int64_t>(moveTime - moveOverheadMs, 1));
-    } else if (remaining != 0) {
-        const std::int64_t left = std::max<std::int64_t>(remaining - moveOverheadMs, 1);
-        limits.timeBudgetMs = static_cast<std::int32_t>(clockBudget(left, increment, movesToGo));
-        limits.clockMs = static_cast<std::int32_t>(left);
-    }
+    setTimeBudget(limits, clock, moveOverheadMs);
     return limits;
 }
 }  // namespace quillorn
