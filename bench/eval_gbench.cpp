@@ -65,13 +65,12 @@ void BM_NetworkScoreScalar(benchmark::State& state) {
 
 void BM_Evaluate(benchmark::State& state) {
     if (modelWeights() == nullptr) loadWeights();
-    auto engine = std::make_unique<Engine>();
-    ThreadState& thread = engine->mainThread;
-    thread.board = chess::Board(Kiwipete);
-    buildAccumulator(thread.accumulators[0], thread.board);
+    const chess::Board board(Kiwipete);
+    Accumulator slot;
+    buildAccumulator(slot, board);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(thread.accumulators[0]);
-        benchmark::DoNotOptimize(evaluate(thread, 0));
+        benchmark::DoNotOptimize(slot);
+        benchmark::DoNotOptimize(evaluate(slot, board));
     }
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "search/selective_tables.h"
+
 namespace quillorn {
 
 std::uint64_t nowNs() {
@@ -10,6 +12,11 @@ std::uint64_t nowNs() {
                                           std::chrono::steady_clock::now().time_since_epoch())
                                           .count());
 }
+
+ThreadState::ThreadState(Engine& owner)
+    : engine(owner), selective(std::make_unique<SelectiveTables>()) {}
+
+ThreadState::~ThreadState() = default;
 
 void setThreadCount(Engine& engine, int count) {
     const std::size_t helpers = static_cast<std::size_t>(std::clamp(count, 1, MaxThreads) - 1);
@@ -23,7 +30,7 @@ void clearLearnedTables(Engine& engine) {
     const auto clear = [](ThreadState& thread) {
         thread.history = {};
         thread.killers = {};
-        clearSelectiveTables(thread.selective);
+        clearSelectiveTables(*thread.selective);
     };
     clear(engine.mainThread);
     for (auto& helper : engine.helpers) clear(*helper);

@@ -15,7 +15,6 @@
 #include "engine/search_control.h"
 #include "eval/accumulator.h"
 #include "latent/diagnostics.h"
-#include "search/selective_tables.h"
 #include "search/tt.h"
 
 namespace quillorn {
@@ -45,6 +44,7 @@ using AccumulatorStack = std::array<Accumulator, StackSlots>;
 using PvTable = std::array<std::array<std::int32_t, StackSlots>, StackSlots>;
 
 struct Engine;
+struct SelectiveTables;
 
 // Everything one search thread writes while it searches: its own copy of the
 // root position and its own tables. What all threads share (stopFlag, the
@@ -67,13 +67,15 @@ struct ThreadState {
     AccumulatorStack accumulators = {};
     PvTable pvTable = {};
     std::array<std::int32_t, StackSlots> pvLength = {};
-    // What the `Selective Search` option's search learns.
-    SelectiveTables selective = {};
+    // What the `Selective Search` option's search learns (its own header
+    // says what; held here by pointer so that the engine needs none of it).
+    std::unique_ptr<SelectiveTables> selective;
     // The root moves the search may play when it is restricted (go
     // searchmoves, the later lines of MultiPV); any when empty.
     chess::MoveList rootMoves{};
 
-    explicit ThreadState(Engine& owner) : engine(owner) {}
+    explicit ThreadState(Engine& owner);
+    ~ThreadState();
     ThreadState(const ThreadState&) = delete;
     ThreadState& operator=(const ThreadState&) = delete;
 };

@@ -78,10 +78,9 @@ int pieceSquareSum(const Accumulator& slot, const chess::Board& board) {
     return std::popcount(board.occupied()) < EndgamePieceCount ? slot.pstEg : slot.pstMg;
 }
 
-int evaluate(const ThreadState& thread, int ply) {
-    const Accumulator& slot = thread.accumulators[ply];
-    const int side = thread.board.sideToMove;
-    const int pst = pieceSquareSum(slot, thread.board);
+int evaluate(const Accumulator& slot, const chess::Board& board) {
+    const int side = board.sideToMove;
+    const int pst = pieceSquareSum(slot, board);
     const int network =
         slot.dotColour == side ? scoreFromDot(slot.sideDot) : networkScore(slot, side);
     return (network + (side == chess::Black ? -pst : pst)) / 2;

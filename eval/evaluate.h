@@ -1,7 +1,7 @@
 // The network's output head and the engine's static evaluation.
 #pragma once
 
-#include "engine/engine.h"
+#include "chess/board.h"
 #include "eval/accumulator.h"
 
 namespace quillorn {
@@ -22,10 +22,11 @@ int networkScore(const Accumulator& slot, int colour);
 // The same with the portable dot product; always bit-identical to networkScore.
 int networkScoreScalar(const Accumulator& slot, int colour);
 
-// Static evaluation of the slot for `ply` from the side to move's point of
-// view: the mean of the network score and the phase-selected piece-square sum.
 // The phase-selected piece-square sum of a slot, from white's point of view.
 int pieceSquareSum(const Accumulator& slot, const chess::Board& board);
-int evaluate(const ThreadState& thread, int ply);
+// Static evaluation of `board` from its accumulator slot, from the side to
+// move's point of view: the mean of the network score and the
+// phase-selected piece-square sum.
+int evaluate(const Accumulator& slot, const chess::Board& board);
 
 }  // namespace quillorn

@@ -64,7 +64,7 @@ BlendCp rootBlend(const ThreadState& thread) {
     const int side = thread.board.sideToMove;
     const int sign = side == chess::White ? 1 : -1;
     return BlendCp{sign * networkScore(root, side), pieceSquareSum(root, thread.board),
-                   sign * evaluate(thread, 0)};
+                   sign * evaluate(thread.accumulators[0], thread.board)};
 }
 
 double ttHitPercent(const SearchCounters& counters) {

@@ -18,6 +18,7 @@
 #include "search/node_search.h"
 #include "search/ordering.h"
 #include "search/selective_driver.h"
+#include "search/selective_tables.h"
 #include "search/strength.h"
 #include "search/tablebase.h"
 #include "search/time_manager.h"
@@ -50,7 +51,7 @@ void resetForSearch(Engine& engine, const SearchLimits& limits) {
     thread.tbHits.store(0, std::memory_order_relaxed);
     thread.rootMoves.count = 0;
     ageHistory(thread);
-    if (engine.selectiveSearch) ageSelectiveTables(thread.selective);
+    if (engine.selectiveSearch) ageSelectiveTables(*thread.selective);
 }
 
 // The root moves the search may play: the searchmoves among the legal moves

@@ -7,6 +7,7 @@
 #include "search/node_search.h"
 #include "search/ordering.h"
 #include "search/selective_driver.h"
+#include "search/selective_tables.h"
 
 namespace quillorn {
 namespace {
@@ -19,7 +20,7 @@ void helperSearch(ThreadState& thread, int index, int windowCp) {
     thread.counters = SearchCounters{};
     ageHistory(thread);
     const bool selective = engine.selectiveSearch;
-    if (selective) ageSelectiveTables(thread.selective);
+    if (selective) ageSelectiveTables(*thread.selective);
     buildAccumulator(thread.accumulators[0], thread.board);
     SearchDiagnostics diag;  // the helper's own tallies, never printed
     diag.windowCp = windowCp;

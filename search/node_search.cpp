@@ -15,7 +15,8 @@ namespace quillorn {
 
 int searchNode(ThreadState& thread, int depth, int alpha, int beta, int ply, bool allowNull) {
     chess::Board& board = thread.board;
-    const NodeStart start = startNode(thread, ply, 2, [&] { return evaluate(thread, MaxPly); });
+    const NodeStart start = startNode(
+        thread, ply, 2, [&] { return evaluate(thread.accumulators[MaxPly], thread.board); });
     if (start.decided) return start.score;
     const bool inCheck = start.inCheck;
     if (int tableScore = 0; tablebaseCutoff(thread, depth, ply, tableScore)) return tableScore;
@@ -29,7 +30,7 @@ int searchNode(ThreadState& thread, int depth, int alpha, int beta, int ply, boo
 
     if (depth <= 0) {
         if (!inCheck) {
-            const int standPat = evaluate(thread, ply);
+            const int standPat = evaluate(thread.accumulators[ply], thread.board);
             if (standPat >= beta) return hasLegalMove(board) ? standPat : 0;
             best = standPat;
             alpha = std::max(alpha, standPat);
@@ -67,7 +68,7 @@ int searchNode(ThreadState& thread, int depth, int alpha, int beta, int ply, boo
     if (depth >= 1 && ply > 0 && !inCheck && beta == alpha + 1 &&
         std::abs(beta) <= MaxOrdinaryScore && hasNonPawnMaterial(board) &&
         board.halfmoveClock <= 84) {
-        const int staticScore = evaluate(thread, ply);
+        const int staticScore = evaluate(thread.accumulators[ply], thread.board);
         if (depth <= 3 && staticScore >= beta + 115 * depth) return staticScore;
         if (depth >= 3 && allowNull && staticScore >= beta &&
             std::popcount(board.occupied()) >= 9) {

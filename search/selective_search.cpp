@@ -62,7 +62,7 @@ void deferAccumulator(SelectiveTables& tables, int ply, const AccumulatorChange&
 }
 
 int staticEvaluation(ThreadState& thread, int ply) {
-    SelectiveTables& tables = thread.selective;
+    SelectiveTables& tables = *thread.selective;
     int ready = ply;
     while (!tables.at(ready).accumulatorReady) --ready;
     for (int p = ready + 1; p <= ply; ++p) {
@@ -76,7 +76,7 @@ int staticEvaluation(ThreadState& thread, int ply) {
         }
         state.accumulatorReady = true;
     }
-    return evaluate(thread, ply);
+    return evaluate(thread.accumulators[ply], thread.board);
 }
 
 // The key of the position after `move`, to start loading its table slot
@@ -141,7 +141,7 @@ struct Node {
 // the score it fails high with, or NoEval.
 int pruneNode(ThreadState& thread, const Node& node) {
     const chess::Board& board = thread.board;
-    SelectiveTables& tables = thread.selective;
+    SelectiveTables& tables = *thread.selective;
     const int depth = node.depth;
     const int beta = node.beta;
     if (node.pvNode || node.inCheck || node.ply == 0 || std::abs(beta) > MaxOrdinaryScore ||
@@ -220,7 +220,7 @@ int lateMoveReduction(const Node& node, const MovePicker& picker, std::uint32_t 
 // returns the best score, or a mate or stalemate score without moves, and
 // sets bestMove.
 int searchMoves(ThreadState& thread, const Node& node, chess::Move ttMove, chess::Move& bestMove) {
-    SelectiveTables& tables = thread.selective;
+    SelectiveTables& tables = *thread.selective;
     chess::Board& board = thread.board;
     const int ply = node.ply;
     int alpha = node.alpha;
@@ -311,7 +311,7 @@ int searchMoves(ThreadState& thread, const Node& node, chess::Move ttMove, chess
 }
 
 int quiescence(ThreadState& thread, int alpha, int beta, int ply) {
-    SelectiveTables& tables = thread.selective;
+    SelectiveTables& tables = *thread.selective;
     chess::Board& board = thread.board;
     // Quiescence is never the root (whose depth is at least 1): every entry
     // rule applies.
@@ -362,7 +362,7 @@ int quiescence(ThreadState& thread, int alpha, int beta, int ply) {
 
 int selectiveSearch(ThreadState& thread, int depth, int alpha, int beta, int ply, bool cutNode) {
     if (depth <= 0) return quiescence(thread, alpha, beta, ply);
-    SelectiveTables& tables = thread.selective;
+    SelectiveTables& tables = *thread.selective;
     chess::Board& board = thread.board;
     const bool pvNode = beta - alpha > 1;
     const NodeStart start =

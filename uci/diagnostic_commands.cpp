@@ -51,7 +51,7 @@ void evalCommand(Engine& engine) {
     ThreadState& thread = engine.mainThread;
     thread.board = engine.board;
     buildAccumulator(thread.accumulators[0], thread.board);
-    writeOutput("eval " + std::to_string(evaluate(thread, 0)) + "\n");
+    writeOutput("eval " + std::to_string(evaluate(thread.accumulators[0], thread.board)) + "\n");
 }
 
 }  // namespace quillorn

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <random>
 
 #include "chess/chess.h"
@@ -29,15 +28,15 @@ class EvaluateTest : public testing::Test {
   protected:
     void SetUp() override { ensureWeightsLoaded(); }
 
-    // Sets the engine's board and builds slot 0 for it.
+    // Sets the board and builds its slot.
     void setPosition(const char* fen) {
-        state.board = chess::Board(fen);
-        buildAccumulator(state.accumulators[0], state.board);
+        board = chess::Board(fen);
+        buildAccumulator(slot, board);
     }
-    const Accumulator& root() const { return state.accumulators[0]; }
+    const Accumulator& root() const { return slot; }
 
-    std::unique_ptr<Engine> engine = std::make_unique<Engine>();
-    ThreadState& state = engine->mainThread;
+    chess::Board board;
+    Accumulator slot{};
 };
 
 Accumulator randomSlot(std::mt19937& rng, float lo, float hi) {
@@ -117,10 +116,10 @@ TEST_F(EvaluateTest, PieceCountPicksThePhaseAndBlackNegatesIt) {
         SCOPED_TRACE(c.fen);
         setPosition(c.fen);
         ASSERT_NE(root().pstMg, root().pstEg);
-        const int side = state.board.sideToMove;
+        const int side = board.sideToMove;
         const int pst = c.endGame ? root().pstEg : root().pstMg;
         const int expected = (networkScore(root(), side) + (side == chess::White ? pst : -pst)) / 2;
-        EXPECT_EQ(evaluate(state, 0), expected);
+        EXPECT_EQ(evaluate(slot, board), expected);
     }
 }
 
@@ -134,12 +133,12 @@ TEST_F(EvaluateTest, MirroredPositionsScoreAlike) {
         SCOPED_TRACE(pair[0]);
         setPosition(pair[0]);
         const Accumulator white = root();
-        const int whiteScore = evaluate(state, 0);
+        const int whiteScore = evaluate(slot, board);
         setPosition(pair[1]);
         EXPECT_EQ(root().pstMg, -white.pstMg);
         EXPECT_EQ(root().pstEg, -white.pstEg);
         EXPECT_NEAR(networkScore(root(), chess::Black), networkScore(white, chess::White), 1);
-        EXPECT_NEAR(evaluate(state, 0), whiteScore, 1);
+        EXPECT_NEAR(evaluate(slot, board), whiteScore, 1);
     }
 }
 
@@ -147,13 +146,13 @@ TEST_F(EvaluateTest, StartIsNearEvenAndAQueenUpIsWinning) {
     setPosition("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
     // Within a tempo's worth: the trained net gives the side to move its
     // first-move advantage.
-    EXPECT_LE(std::abs(evaluate(state, 0)), 40);
+    EXPECT_LE(std::abs(evaluate(slot, board)), 40);
 
     setPosition("rnb1kbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
     EXPECT_GE(networkScore(root(), chess::White), 400);
-    EXPECT_GE(evaluate(state, 0), 600);
+    EXPECT_GE(evaluate(slot, board), 600);
     setPosition("rnb1kbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1");
-    EXPECT_LE(evaluate(state, 0), -600);
+    EXPECT_LE(evaluate(slot, board), -600);
 }
 
 }  // namespace

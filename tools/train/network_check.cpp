@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <memory>
 
 #include "eval/evaluate.h"
 #include "tools/train/eval_trainer.h"
@@ -13,17 +12,17 @@ namespace quillorn::train {
 EngineAgreement compareWithEngine(const EvalNetwork& network,
                                   const std::vector<EvalSample>& samples, int maxPositions) {
     EngineAgreement agreement;
-    auto engine = std::make_unique<Engine>();
-    ThreadState& thread = engine->mainThread;
+    chess::Board board;
+    Accumulator slot;
     EvalForward f;
     for (const EvalSample& sample : samples) {
         if (agreement.positions >= maxPositions) break;
-        selfplay::unpackToBoard(sample.position, thread.board);
-        buildAccumulator(thread.accumulators[0], thread.board);
+        selfplay::unpackToBoard(sample.position, board);
+        buildAccumulator(slot, board);
         forwardEval(network, sample, f);
         const int trainer = static_cast<int>(std::trunc(f.eval));
         agreement.maxDifferenceCp =
-            std::max(agreement.maxDifferenceCp, std::abs(trainer - evaluate(thread, 0)));
+            std::max(agreement.maxDifferenceCp, std::abs(trainer - evaluate(slot, board)));
         ++agreement.positions;
     }
     return agreement;
