@@ -1,5 +1,6 @@
 #include "chess/notation.h"
 
+#include <cctype>
 #include <cstdlib>
 
 namespace chess {
@@ -23,7 +24,9 @@ Move parseUciMove(const Board& b, std::string_view text) {
     if (from == NoSquare || to == NoSquare) return NoMove;
 
     if (text.size() == 5) {
-        const auto promo = PromotionLetters.find(text[4]);
+        // Some GUIs write the promotion piece in upper case.
+        const auto promo = PromotionLetters.find(
+            static_cast<char>(std::tolower(static_cast<unsigned char>(text[4]))));
         if (promo == std::string_view::npos) return NoMove;
         return makeMoveCode(from, to, Promotion, static_cast<int>(promo));
     }

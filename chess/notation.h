@@ -12,7 +12,7 @@ namespace chess {
 
 // Decodes text against b without checking legality; 0 when the text is not 4
 // or 5 characters, names a square outside a1..h8 or has a fifth character
-// other than n, b, r, q. A king's two-square step (on a chess960 board: a
+// other than n, b, r, q (in either case). A king's two-square step (on a chess960 board: a
 // king moving onto its own rook) becomes king-onto-rook castling, a pawn move
 // onto the en-passant square an en-passant capture, and a move with a fifth
 // letter a promotion.

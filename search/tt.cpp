@@ -20,18 +20,11 @@ void adviseHugePages(void* p, std::size_t bytes) {
 }
 
 void resizeTable(TranspositionTable& table, std::size_t count) {
-    // Release the old array first so that a large table is never held twice;
-    // if the new size cannot be had, keep the smallest table and report it.
-    table.slots = decltype(table.slots)();
-    table.mask = 0;
-    try {
-        table.slots.assign(count, TTSlot{});
-    } catch (const std::bad_alloc&) {
-        table.slots.assign(EntriesPerMebibyte, TTSlot{});
-        table.mask = EntriesPerMebibyte - 1;
-        throw;
-    }
-    if (std::has_single_bit(count)) table.mask = count - 1;
+    // The new array is made before the old one goes, so that a size that
+    // cannot be had leaves the old table as it was (the failure propagates).
+    decltype(table.slots) fresh(count, TTSlot{});
+    table.slots = std::move(fresh);
+    table.mask = std::has_single_bit(count) ? count - 1 : 0;
 }
 
 void clearTable(TranspositionTable& table) {

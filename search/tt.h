@@ -100,7 +100,8 @@ inline void storeEntry(TranspositionTable& table, std::size_t slot, const TTEntr
     std::atomic_ref<std::uint64_t>(s.data).store(data, std::memory_order_relaxed);
 }
 
-// Replaces the table by `count` empty entries.
+// Replaces the table by `count` empty entries; when they cannot be had,
+// throws std::bad_alloc and leaves the table as it was.
 void resizeTable(TranspositionTable& table, std::size_t count);
 void clearTable(TranspositionTable& table);
 // Occupied entries among the first 1000.

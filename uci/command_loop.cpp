@@ -17,6 +17,7 @@
 #include "engine/output.h"
 #include "search/driver.h"
 #include "uci/commands.h"
+#include "uci/version.h"
 
 namespace quillorn {
 namespace {
@@ -198,10 +199,21 @@ class CommandLoop {
 
     void dispatch(const std::string& word, std::istream& args) {
         if (word == "go") {
+            // "go perft N", as other engines take it, is "perft N".
+            const std::streampos start = args.tellg();
+            std::string next;
+            if (args >> next && next == "perft") {
+                startPerft(args);
+                return;
+            }
+            args.clear();
+            args.seekg(start);
             startSearch(args);
         } else if (word == "uci") {
-            writeOutput("id name Quillorn\nid author Quillorn contributors\n" + optionLines() +
-                        "uciok\n");
+            writeOutput("id name Quillorn " + std::string(EngineVersion) +
+                        "\nid author Quillorn contributors\n" + optionLines() + "uciok\n");
+        } else if (word == "d") {
+            displayCommand(engine_);
         } else if (word == "eval") {
             evalCommand(engine_);
         } else if (word == "perft") {

@@ -19,9 +19,12 @@ void ucinewgameCommand(Engine& engine);
 // "info string perft stopped" when a stop or quit ends it first.
 void runPerft(Engine& engine, int depth);
 void evalCommand(Engine& engine);
+// `d`: the board as text, its FEN and its Polyglot key.
+void displayCommand(Engine& engine);
 
 SearchLimits parseGoLimits(std::istream& args, const chess::Board& board, int moveOverheadMs);
-// Hash size in mebibytes to an entry count, clamped to 1..512 MiB.
+constexpr int MaxHashMebibytes = 65536;
+// Hash size in mebibytes to an entry count, clamped to 1..MaxHashMebibytes.
 std::size_t hashEntriesFor(int megabytes);
 // A whole word of decimal digits with an optional sign; beyond 64 bits it
 // saturates. False for anything else (an empty word, "1e6", "12.5", "32abc").

@@ -1,5 +1,7 @@
+#include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "chess/chess.h"
 #include "engine/output.h"
@@ -44,6 +46,25 @@ void runPerft(Engine& engine, int depth) {
     // Below depth 3 the count never looks at the stop and is always whole.
     writeOutput(depth >= 3 && searchStopped(engine) ? "info string perft stopped\n"
                                                     : "perft " + std::to_string(leaves) + "\n");
+}
+
+void displayCommand(Engine& engine) {
+    static constexpr std::string_view PieceLetters = "PNBRQKpnbrqk";
+    const chess::Board& board = engine.board;
+    std::string text = "\n +---+---+---+---+---+---+---+---+\n";
+    for (int rank = 7; rank >= 0; --rank) {
+        for (int file = 0; file < 8; ++file) {
+            const int piece = board.mailbox[rank * 8 + file];
+            text += " | ";
+            text += piece == chess::NoPiece ? ' ' : PieceLetters[piece];
+        }
+        text += " | " + std::to_string(rank + 1) + "\n +---+---+---+---+---+---+---+---+\n";
+    }
+    char key[17];
+    std::snprintf(key, sizeof key, "%016llX", static_cast<unsigned long long>(board.key));
+    text +=
+        "   a   b   c   d   e   f   g   h\n\nFen: " + chess::toFen(board) + "\nKey: " + key + "\n";
+    writeOutput(text);
 }
 
 void evalCommand(Engine& engine) {

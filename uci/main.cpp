@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <iostream>
+#include <string>
 #include <string_view>
 
 #include "engine/engine.h"
@@ -9,6 +10,7 @@
 #include "search/tt.h"
 #include "uci/command_loop.h"
 #include "uci/commands.h"
+#include "uci/version.h"
 
 namespace {
 
@@ -32,7 +34,8 @@ constexpr std::string_view Usage =
 // and ignores its arguments.
 int main(int argc, char** argv) {
     if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
-        quillorn::writeOutput(Usage);
+        quillorn::writeOutput("Quillorn " + std::string(quillorn::EngineVersion) + "\n\n" +
+                              std::string(Usage));
         return 0;
     }
     // Constructed on first use, after the rules kit's tables exist.

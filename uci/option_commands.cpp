@@ -2,6 +2,7 @@
 #include <array>
 #include <cctype>
 #include <climits>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -24,9 +25,15 @@ struct OptionRow {
 
 // In the order the uci command announces them.
 constexpr std::array<OptionRow, 15> Options = {{
-    {"Hash", "option name Hash type spin default 16 min 1 max 512",
+    {"Hash", "option name Hash type spin default 16 min 1 max 65536",
      [](Engine& engine, const std::string& value) {
-         resizeTable(engine.table, hashEntriesFor(parseOptionInt("Hash", value)));
+         const int megabytes = std::clamp(parseOptionInt("Hash", value), 1, MaxHashMebibytes);
+         try {
+             resizeTable(engine.table, hashEntriesFor(megabytes));
+         } catch (const std::bad_alloc&) {
+             throw std::runtime_error("setoption: Hash " + std::to_string(megabytes) +
+                                      " MiB cannot be allocated; the table keeps its size");
+         }
      }},
     {"Threads", "option name Threads type spin default 1 min 1 max 256",
      [](Engine& engine, const std::string& value) {
@@ -88,9 +95,17 @@ constexpr std::array<OptionRow, 15> Options = {{
      }},
 }};
 
+// Option names are read without regard to case, as the protocol says.
+bool sameName(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
 const OptionRow* findOption(std::string_view name) {
     const auto row = std::find_if(Options.begin(), Options.end(),
-                                  [name](const OptionRow& r) { return r.name == name; });
+                                  [name](const OptionRow& r) { return sameName(r.name, name); });
     return row == Options.end() ? nullptr : &*row;
 }
 
@@ -138,8 +153,8 @@ int parseOptionInt(const std::string& name, const std::string& text) {
 
 bool parseOptionBool(const std::string& name, const std::string& text) {
     const std::string value = withoutTrailingBlanks(text);
-    if (value == "true") return true;
-    if (value == "false") return false;
+    if (sameName(value, "true")) return true;
+    if (sameName(value, "false")) return false;
     throw std::invalid_argument("setoption: " + name + " needs true or false");
 }
 
@@ -150,7 +165,7 @@ std::string parseOptionString(const std::string& text) {
 
 std::size_t hashEntriesFor(int megabytes) {
     if (megabytes <= 0) return EntriesPerMebibyte;
-    if (megabytes >= 512) return 512 * EntriesPerMebibyte;
+    if (megabytes >= MaxHashMebibytes) return MaxHashMebibytes * EntriesPerMebibyte;
     return static_cast<std::size_t>(megabytes) * EntriesPerMebibyte;
 }
 
@@ -193,7 +208,9 @@ void setoptionCommand(Engine& engine, std::istream& args) {
     if (words.size() < 2) return;
     if (const OptionRow* row = findOption(words[1].text)) {
         row->apply(engine, textAfter(text, words, 2));
+        return;
     }
+    throw std::invalid_argument("unknown option " + fullName);
 }
 
 void ucinewgameCommand(Engine& engine) {

@@ -33,12 +33,15 @@ constexpr std::size_t TableEntries = 1 << 16;
 constexpr std::string_view KnownLines[] = {
     "readyok",
     "uciok",
-    "id name Quillorn",
+    "id name Quillorn 1.0",
+    "",  // the board of `d` starts with an empty line
     "id author Quillorn contributors",
     "info string perft stopped",
 };
-constexpr std::string_view KnownPrefixes[] = {
-    "bestmove ", "info depth ", "info string jepa ", "info string ERROR ", "perft ", "eval "};
+constexpr std::string_view KnownPrefixes[] = {"bestmove ", "info depth ", "info string jepa ",
+                                              "info string ERROR ", "perft ", "eval ",
+                                              // the board, FEN and key `d` prints
+                                              " +---", " | ", "   a   b", "Fen: ", "Key: "};
 
 bool isKnownLine(std::string_view line) {
     for (const auto known : KnownLines) {

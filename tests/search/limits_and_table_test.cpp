@@ -195,7 +195,8 @@ TEST(HashOption, ClampsToOneToFiveHundredTwelveMebibytes) {
     EXPECT_EQ(hashEntriesFor(-3), 65536u);
     EXPECT_EQ(hashEntriesFor(64), 64u * 65536u);
     EXPECT_EQ(hashEntriesFor(511), 511u * 65536u);
-    EXPECT_EQ(hashEntriesFor(600), 33554432u);
+    EXPECT_EQ(hashEntriesFor(600), 600u * 65536u);
+    EXPECT_EQ(hashEntriesFor(100000), 65536ull * 65536u);
 }
 
 TEST(Numbers, ReadWholeWordsOfDigitsAndSaturate) {

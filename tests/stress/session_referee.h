@@ -16,6 +16,7 @@
 #include "engine/engine.h"
 #include "engine/rules.h"
 #include "uci/commands.h"
+#include "uci/version.h"
 
 namespace quillorn::test {
 
@@ -109,7 +110,7 @@ class SessionReferee {
             return takePerft(line);
         }
         if (line.starts_with("eval ")) return take(evalOwed_, line);
-        if (line == "id name Quillorn" || line == "id author Quillorn contributors" ||
+        if (line == "id name Quillorn " + std::string(EngineVersion) || line == "id author Quillorn contributors" ||
             line == "uciok" || optionLines_.contains(line)) {
             return take(uciOwed_, line);
         }

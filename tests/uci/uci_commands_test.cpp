@@ -13,9 +13,9 @@ namespace {
 TEST(UciLoop, IdentifiesItselfEveryTimeAsked) {
     EngineProcess engine;
     const std::vector<std::string> block = {
-        "id name Quillorn",
+        "id name Quillorn 1.0",
         "id author Quillorn contributors",
-        "option name Hash type spin default 16 min 1 max 512",
+        "option name Hash type spin default 16 min 1 max 65536",
         "option name Threads type spin default 1 min 1 max 256",
         "option name MultiPV type spin default 1 min 1 max 256",
         "option name Ponder type check default false",
@@ -37,9 +37,8 @@ TEST(UciLoop, IdentifiesItselfEveryTimeAsked) {
 
 TEST(UciLoop, IgnoresUnknownAndBlankLinesSilently) {
     EngineProcess engine;
-    for (const std::string line :
-         {"", "   \t ", "debug on", "Stop", "quit2", "stop", "UCI",
-          "setoption name Threads value 4", "setoption name Foo value 1"}) {
+    for (const std::string line : {"", "   \t ", "debug on", "Stop", "quit2", "stop", "UCI",
+                                   "setoption name Threads value 4"}) {
         EXPECT_TRUE(ask(engine, line).empty()) << line;
     }
     EXPECT_EQ(perft(engine, 1), "perft 20");
@@ -148,26 +147,22 @@ TEST(SetoptionCommand, ReportsUnreadableValuesAndAcceptsOddOnes) {
         EXPECT_EQ(ask(engine, command), std::vector<std::string>{"info string ERROR " + message})
             << command;
     }
-    for (const std::string command : {"setoption name Hash value 1",
-                                      "setoption name Hash value 0",
-                                      "setoption name Hash value -3",
-                                      "setoption name Hash value 99999999999",
-                                      "setoption name Hash value -99999999999",
-                                      "setoption name Hash value 8 \t",
-                                      "setoption name Hash value 600",
-                                      "setoption name Hash value   +2",
-                                      "setoption name Hash value 2147483647",
-                                      "setoption name MultiPV value 0",
-                                      "setoption name MultiPV value 99999",
-                                      "setoption name Move Overhead value -5",
-                                      "setoption name Move Overhead value 100000",
-                                      "setoption name Ponder value true",
-                                      "setoption name Ponder value false",
-                                      "setoption name Clear Hash",
-                                      "setoption name Clear Hash value now",
-                                      "setoption name multipv value 3",
-                                      "setoption name Clear value Hash",
-                                      "setoption name Move Overhead 50"}) {
+    // A name that is no option's, read as far as the word value.
+    EXPECT_EQ(ask(engine, "setoption name Clear value Hash"),
+              std::vector<std::string>{"info string ERROR unknown option Clear"});
+    EXPECT_EQ(ask(engine, "setoption name Move Overhead 50"),
+              std::vector<std::string>{"info string ERROR unknown option Move Overhead 50"});
+    // (Hash values beyond 65536 MiB are clamped to it: hashEntriesFor's test;
+    // a table that large is not allocated here.)
+    for (const std::string command :
+         {"setoption name Hash value 1", "setoption name Hash value 0",
+          "setoption name Hash value -3", "setoption name Hash value -99999999999",
+          "setoption name Hash value 8 \t", "setoption name Hash value 600",
+          "setoption name Hash value   +2", "setoption name MultiPV value 0",
+          "setoption name MultiPV value 99999", "setoption name Move Overhead value -5",
+          "setoption name Move Overhead value 100000", "setoption name Ponder value true",
+          "setoption name Ponder value false", "setoption name Clear Hash",
+          "setoption name Clear Hash value now", "setoption name multipv value 3"}) {
         EXPECT_TRUE(ask(engine, command).empty()) << command;
     }
     EXPECT_EQ(perft(engine, 2), "perft 400");
