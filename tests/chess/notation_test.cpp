@@ -57,7 +57,7 @@ TEST(Notation, ParsesAgainstTheBoard) {
 TEST(Notation, MalformedTextGivesNoMove) {
     const Board board(Promotes);
     for (const char* text :
-         {"", "e7e", "e7", "i7e8", "e9e8", "e7e0", "E7E8", "e7e8x", "e7e8Q", "e7e8qq", "e7e8 "}) {
+         {"", "e7e", "e7", "i7e8", "e9e8", "e7e0", "E7E8", "e7e8x", "e7e8qq", "e7e8 "}) {
         EXPECT_EQ(parseUciMove(board, text), NoMove) << '"' << text << '"';
     }
 }

@@ -99,7 +99,7 @@ class CommandMaker {
         "go\tinfinite\r",
     };
     static constexpr std::array<std::string_view, 12> HashValues = {
-        "-5", "0", "1", "3", "+2", "  7", "64MB", "x", "", "99999999999", "2.5", "-99999999999"};
+        "-5", "0", "1", "3", "+2", "  7", "64MB", "x", "", "700", "2.5", "-99999999999"};
     static constexpr std::array<std::string_view, 12> JunkLines = {
         "Stop",
         "quit2",

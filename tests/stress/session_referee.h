@@ -60,6 +60,8 @@ class SessionReferee {
             uciOwed_ += 3 + static_cast<int>(optionLines_.size());
         } else if (word == "eval") {
             ++evalOwed_;
+        } else if (word == "d") {
+            displayOwed_ += 22;  // the board's 19 lines, the empty ones, FEN and key
         } else if (word == "perft") {
             try {
                 const int depth = perftDepth(args);
@@ -110,8 +112,14 @@ class SessionReferee {
             return takePerft(line);
         }
         if (line.starts_with("eval ")) return take(evalOwed_, line);
-        if (line == "id name Quillorn " + std::string(EngineVersion) || line == "id author Quillorn contributors" ||
-            line == "uciok" || optionLines_.contains(line)) {
+        if (line.empty() || line.starts_with(" +---") || line.starts_with(" | ") ||
+            line.starts_with("   a   b") || line.starts_with("Fen: ") ||
+            line.starts_with("Key: ")) {
+            return take(displayOwed_, line);
+        }
+        if (line == "id name Quillorn " + std::string(EngineVersion) ||
+            line == "id author Quillorn contributors" || line == "uciok" ||
+            optionLines_.contains(line)) {
             return take(uciOwed_, line);
         }
         return "unexpected line: " + line;
@@ -127,6 +135,7 @@ class SessionReferee {
         if (!errorOwed_.empty()) text += "\"" + errorOwed_.front() + "\"; ";
         if (!perftOwed_.empty()) text += "\"" + perftOwed_.front().count + "\"; ";
         if (evalOwed_) text += "eval; ";
+        if (displayOwed_) text += "board display; ";
         if (ponderhitErrorOwed_) text += "ponderhit error; ";
         if (uciOwed_) text += "identification; ";
         return text;
@@ -195,6 +204,7 @@ class SessionReferee {
     std::deque<OwedPerft> perftOwed_;
     int readyOwed_ = 0;
     int evalOwed_ = 0;
+    int displayOwed_ = 0;
     int uciOwed_ = 0;
     int ponderhitErrorOwed_ = 0;
     // In the order the lines were sent: the last go searches without end

@@ -212,7 +212,8 @@ TEST(MatchProgram, TwoBuildsOfOneEngineAreToldApartAndAFewGamesGetFiniteBounds) 
                                 "--engine1 '" + engine + "' --engine2 'env " + engine +
                                     "' --games 2 --nodes 200 --max-plies 16");
     ASSERT_EQ(run.status, 0) << run.output;
-    const std::string names = "Match Quillorn (" + engine + ") vs Quillorn (env " + engine + ")";
+    const std::string names =
+        "Match Quillorn 1.0 (" + engine + ") vs Quillorn 1.0 (env " + engine + ")";
     EXPECT_NE(run.output.find(names), std::string::npos) << run.output;
     // Two games: the interval is wide, but neither open nor empty.
     EXPECT_EQ(run.output.find("inf"), std::string::npos) << run.output;

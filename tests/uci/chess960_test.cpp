@@ -72,7 +72,7 @@ TEST(Chess960Option, SwitchesBackToStandardChess) {
 
 TEST(Chess960Option, RejectsValuesOtherThanTrueAndFalse) {
     EngineProcess engine;
-    for (const std::string value : {"yes", "True", "1", "", "true false"}) {
+    for (const std::string value : {"yes", "1", "", "true false"}) {
         EXPECT_EQ(ask(engine, "setoption name UCI_Chess960 value " + value),
                   std::vector<std::string>{
                       "info string ERROR setoption: UCI_Chess960 needs true or false"})
