@@ -54,14 +54,14 @@ int baseReduction(int depth, std::uint32_t index) {
 #endif
 
 // A child's accumulator is derived from its parent's only once the child is
-// evaluated: nodes cut by the table, by a draw or in check never pay for it.
+// about to be evaluated: nodes cut by a draw or in check never pay for it.
 void deferAccumulator(SelectiveTables& tables, int ply, const AccumulatorChange& change) {
     PlyState& child = tables.at(ply + 1);
     child.accumulatorChange = change;
     child.accumulatorReady = false;
 }
 
-int staticEvaluation(ThreadState& thread, int ply) {
+void deriveAccumulator(ThreadState& thread, int ply) {
     SelectiveTables& tables = *thread.selective;
     int ready = ply;
     while (!tables.at(ready).accumulatorReady) --ready;
@@ -76,6 +76,10 @@ int staticEvaluation(ThreadState& thread, int ply) {
         }
         state.accumulatorReady = true;
     }
+}
+
+int staticEvaluation(ThreadState& thread, int ply) {
+    deriveAccumulator(thread, ply);
     return evaluate(thread.accumulators[ply], thread.board);
 }
 
@@ -377,6 +381,11 @@ int selectiveSearch(ThreadState& thread, int depth, int alpha, int beta, int ply
     }
     if (int tableScore = 0; tablebaseCutoff(thread, depth, ply, tableScore)) return tableScore;
 
+    // The accumulator is derived before the table is read, while the slot
+    // the parent prefetched is still on its way from memory: its wait and the
+    // update's chain of multiply-adds overlap. A node the table then cuts has
+    // paid for sums it does not use, which costs less than the wait.
+    if (!inCheck) deriveAccumulator(thread, ply);
     TranspositionTable& table = thread.engine.table;
     const std::size_t slot = table.slotOf(board.key);
     const TableProbe probe = probeTable(thread, slot, ply);
