@@ -163,15 +163,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& line : lines) {
         if (quillorn::fuzz::commandWord(line) == "go") {
             if (++searches > MaxSearches) continue;
-            if (quillorn::fuzz::refusedGo(line, engine.board)) {
-                // No search: a line like any other, with its error.
-                piece.push_back(line);
-                continue;
-            }
+            // The lines before it run first: whether a go is refused, and how
+            // it is tamed, depends on the side to move of the position it
+            // will search.
             if (!piece.empty() || pieceStartsWithGo) {
                 runPiece(engine, output, piece, pieceStartsWithGo);
             }
-            // Tamed with the side to move of the position it will search.
+            if (quillorn::fuzz::refusedGo(line, engine.board)) {
+                // No search: a line like any other, with its error.
+                piece = {line};
+                pieceStartsWithGo = false;
+                continue;
+            }
             piece = {quillorn::fuzz::tameCommand(line, engine.board)};
             pieceStartsWithGo = true;
         } else {
