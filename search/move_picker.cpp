@@ -1,5 +1,6 @@
 #include "search/move_picker.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/rules.h"
@@ -77,10 +78,12 @@ int MovePicker::history() const {
 }
 
 chess::Move MovePicker::pickBest(chess::MoveList& list, int* scores) {
+    // The first of the best-scored: the top score first (a loop the compiler
+    // runs many lanes at a time), then where it stands.
+    int top = scores[cursor_];
+    for (std::uint32_t i = cursor_ + 1; i < list.count; ++i) top = std::max(top, scores[i]);
     std::uint32_t best = cursor_;
-    for (std::uint32_t i = cursor_ + 1; i < list.count; ++i) {
-        if (scores[i] > scores[best]) best = i;
-    }
+    while (scores[best] != top) ++best;
     std::swap(list.moves[cursor_], list.moves[best]);
     std::swap(scores[cursor_], scores[best]);
     lastScore_ = scores[cursor_];
