@@ -167,6 +167,10 @@ chess::Move MovePicker::next() {
                         move == counter_) {
                         continue;
                     }
+                    if (onlyChecks_ && !givesCheck(board_, checks(), move)) {
+                        ++passedOver_;
+                        continue;
+                    }
                     lastMove_ = move;
                     lastPiece_ = board_.mailbox[chess::moveFrom(move)];
                     stage_ = PickStage::Quiet;

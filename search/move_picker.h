@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "chess/board.h"
 #include "chess/types.h"
+#include "search/gives_check.h"
 #include "search/selective_tables.h"
 
 namespace quillorn {
@@ -41,10 +43,26 @@ class MovePicker {
 
     // The next move, or NoMove once all are handed out.
     chess::Move next();
-    // From now on the quiet moves come in generation order: for a node that
-    // searches its late quiet moves only when they check, their order no
-    // longer matters and sorting them would be wasted.
-    void leaveQuietsUnordered() { quietsOrdered_ = false; }
+    // Whether late-move pruning has begun, so that a quiet move still to
+    // come is searched only if it gives check. Once it has, the quiet moves
+    // come in generation order (their order no longer matters and sorting
+    // them would be wasted), and while it lasts the quiet stage passes over
+    // those that give no check itself, counting them.
+    void setLateQuiets(bool late) {
+        if (late) quietsOrdered_ = false;
+        onlyChecks_ = late;
+    }
+    // The quiet moves passed over since the last call: they count as tried
+    // and pruned, before the move next() returned.
+    std::uint32_t takePassedOver() { return std::exchange(passedOver_, 0); }
+    // The node's check squares, computed the first time they are asked for.
+    const CheckSquares& checks() {
+        if (!haveChecks_) {
+            checks_ = checkSquares(board_);
+            haveChecks_ = true;
+        }
+        return checks_;
+    }
     // For quiescence: captures (promotions aside) whose victim is worth at
     // most `value` are passed over before their exchange is evaluated.
     void skipVictimsUpTo(int value) { victimFloor_ = value; }
@@ -78,6 +96,10 @@ class MovePicker {
     chess::Move counter_;
     bool tacticalOnly_;
     bool quietsOrdered_ = true;
+    bool onlyChecks_ = false;
+    bool haveChecks_ = false;
+    std::uint32_t passedOver_ = 0;
+    CheckSquares checks_;
     int victimFloor_ = -1;
     PickStage stage_ = PickStage::TableMove;
     PickStage nextStage_ = PickStage::TableMove;

@@ -231,9 +231,6 @@ int searchMoves(ThreadState& thread, const Node& node, chess::Move ttMove, chess
     const int beta = node.beta;
     PlyState& state = tables.at(ply);
     const bool nonPawnMaterial = hasNonPawnMaterial(board);
-    // Computed the first time a pruning decision needs to know about checks.
-    CheckSquares checks;
-    bool haveChecks = false;
 
     MovePicker picker(board, tables, ply, ttMove, false);
     int best = -ScoreInfinity;
@@ -247,18 +244,16 @@ int searchMoves(ThreadState& thread, const Node& node, chess::Move ttMove, chess
         const bool prunable = ply > 0 && !node.inCheck && best > -MateThreshold &&
                               std::abs(alpha) <= MaxOrdinaryScore;
         const bool quietsLate = prunable && nonPawnMaterial && moveCount >= lateMoves;
-        if (quietsLate) picker.leaveQuietsUnordered();
+        picker.setLateQuiets(quietsLate);
         const chess::Move move = picker.next();
+        moveCount += picker.takePassedOver();
         if (move == chess::NoMove) break;
         const std::uint32_t k = moveCount++;
         const bool tactical = isTactical(board, move);
         if (prunable && !tactical && nonPawnMaterial &&
-            (quietsLate || quietPruned(board, node, picker, move, alpha, k))) {
-            if (!haveChecks) {
-                checks = checkSquares(board);
-                haveChecks = true;
-            }
-            if (!givesCheck(board, checks, move)) continue;
+            (quietsLate || quietPruned(board, node, picker, move, alpha, k)) &&
+            !givesCheck(board, picker.checks(), move)) {
+            continue;
         }
         // Low in the tree a capture that loses much by exchange is skipped.
         if (prunable && tactical && node.depth <= tuned(CaptureSeeDepth) &&
