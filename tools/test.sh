@@ -41,12 +41,16 @@ tools/fuzz.sh 20s
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLORN_SANITIZE=thread \
   -DQUILLORN_BENCH=OFF
 cmake --build build-tsan -j"$jobs" --target quillorn_e2e_tests
-QUILLORN_STRESS_SEQUENCES=200 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+# A Hash size beyond the machine's memory must fail as it does in a plain
+# build (the engine reports it and keeps its table), not abort the sanitizer.
+QUILLORN_STRESS_SEQUENCES=200 \
+  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:allocator_may_return_null=1 \
   build-tsan/tests/stress/quillorn_e2e_tests
 
 # Last, so that the run closes with the test runner's summary.
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLORN_SANITIZE=address,undefined \
   -DQUILLORN_BENCH=OFF
 cmake --build build-asan -j"$jobs"
-UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ASAN_OPTIONS=detect_leaks=1 \
+UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
