@@ -1,7 +1,13 @@
 #include "search/move_picker.h"
 
 #include <algorithm>
+#include <bit>
+#include <limits>
 #include <utility>
+
+#ifdef __AVX512F__
+#include <immintrin.h>
+#endif
 
 #include "engine/rules.h"
 #include "search/ordering.h"
@@ -77,17 +83,61 @@ int MovePicker::history() const {
     return score;
 }
 
-chess::Move MovePicker::pickBest(chess::MoveList& list, int* scores) {
-    // The first of the best-scored: the top score first (a loop the compiler
-    // runs many lanes at a time), then where it stands.
-    int top = scores[cursor_];
-    for (std::uint32_t i = cursor_ + 1; i < list.count; ++i) top = std::max(top, scores[i]);
-    std::uint32_t best = cursor_;
+namespace {
+
+// The first place in [begin, end) of the highest score: the top score first,
+// then where it stands.
+#ifdef __AVX512F__
+// Sixteen scores a step, the places past the end masked off.
+std::uint32_t firstBest(const int* scores, std::uint32_t begin, std::uint32_t end) {
+    const auto lanes = [end](std::uint32_t i) {
+        return static_cast<__mmask16>(end - i >= 16 ? 0xFFFF : (1u << (end - i)) - 1);
+    };
+    __m512i top = _mm512_set1_epi32(std::numeric_limits<int>::min());
+    for (std::uint32_t i = begin; i < end; i += 16) {
+        const __mmask16 live = lanes(i);
+        top = _mm512_mask_max_epi32(top, live, top, _mm512_maskz_loadu_epi32(live, scores + i));
+    }
+    // Every lane takes the top of all sixteen: halves, quarters, pairs,
+    // neighbours (in the masked forms, as GCC 12 warns that the plain ones
+    // read an undefined source).
+    constexpr __mmask16 All = 0xFFFF;
+    const auto withTop = [&top](__m512i other) {
+        top = _mm512_mask_max_epi32(top, All, top, other);
+    };
+    withTop(_mm512_mask_shuffle_i32x4(top, All, top, top, 0x4E));
+    withTop(_mm512_mask_shuffle_i32x4(top, All, top, top, 0xB1));
+    withTop(_mm512_mask_shuffle_epi32(top, All, top, static_cast<_MM_PERM_ENUM>(0x4E)));
+    withTop(_mm512_mask_shuffle_epi32(top, All, top, static_cast<_MM_PERM_ENUM>(0xB1)));
+    for (std::uint32_t i = begin;; i += 16) {
+        const __mmask16 live = lanes(i);
+        const __mmask16 hits =
+            _mm512_mask_cmpeq_epi32_mask(live, _mm512_maskz_loadu_epi32(live, scores + i), top);
+        if (hits) return i + static_cast<std::uint32_t>(std::countr_zero(hits));
+    }
+}
+#else
+std::uint32_t firstBest(const int* scores, std::uint32_t begin, std::uint32_t end) {
+    int top = scores[begin];
+    for (std::uint32_t i = begin + 1; i < end; ++i) top = std::max(top, scores[i]);
+    std::uint32_t best = begin;
     while (scores[best] != top) ++best;
-    std::swap(list.moves[cursor_], list.moves[best]);
-    std::swap(scores[cursor_], scores[best]);
-    lastScore_ = scores[cursor_];
-    return list.move(cursor_++);
+    return best;
+}
+#endif
+
+}  // namespace
+
+chess::Move MovePicker::pickBest(chess::MoveList& list, int* scores) {
+    const std::uint32_t at = cursor_++;
+    const std::uint32_t best = firstBest(scores, at, list.count);
+    const chess::Move move = list.move(best);
+    lastScore_ = scores[best];
+    // The slot at the cursor is spent from now on: its move and score take
+    // the place of the one picked.
+    list.moves[best] = list.moves[at];
+    scores[best] = scores[at];
+    return move;
 }
 
 chess::Move MovePicker::next() {

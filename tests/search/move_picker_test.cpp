@@ -11,6 +11,7 @@
 
 #include "chess/chess.h"
 #include "engine/rules.h"
+#include "search/gives_check.h"
 #include "search/ordering.h"
 #include "search/see.h"
 
@@ -104,6 +105,88 @@ TEST(MovePicker, HandsOutEveryLegalMoveOnceInStageOrder) {
                 }
             }
         }
+    }
+}
+
+// Quiet moves whose histories share a few values, so that ties are common.
+void seedQuietHistories(SelectiveTables& tables) {
+    clearSelectiveTables(tables);
+    for (auto& side : tables.quiet) {
+        for (int from = 0; from < 64; ++from) {
+            for (int to = 0; to < 64; ++to)
+                side[from][to] = static_cast<std::int16_t>((from * 7 + to * 13) % 5 * 100 - 200);
+        }
+    }
+}
+
+TEST(MovePicker, QuietMovesComeByHistoryUntilTheyAreLate) {
+    auto tables = std::make_unique<SelectiveTables>();
+    seedQuietHistories(*tables);
+    for (const char* fen : Fens) {
+        const chess::Board board(fen);
+        MovePicker picker(board, *tables, 0, chess::NoMove, false);
+        int previous = HistoryLimit;
+        for (chess::Move move = picker.next(); move != chess::NoMove; move = picker.next()) {
+            if (picker.stage() != PickStage::Quiet) continue;
+            EXPECT_EQ(picker.history(),
+                      tables->quiet[board.sideToMove][chess::moveFrom(move)][chess::moveTo(move)]);
+            EXPECT_LE(picker.history(), previous) << fen;
+            previous = picker.history();
+        }
+    }
+}
+
+// Once late-move pruning has begun only checks among the quiet moves are
+// searched: the picker passes over the others itself and counts them, and
+// hands out every quiet move again as soon as it is told the node is no
+// longer late (a mate score can end the pruning).
+TEST(MovePicker, LateQuietMovesAreOnlyTheChecksTheRestCounted) {
+    const char* const checkFens[] = {
+        "4k3/8/8/8/8/2N5/8/Q3K2R w K - 0 1",
+        "5k2/8/8/8/8/8/8/4K2R w K - 0 1",     // castling checks along the f-file
+        "4k3/8/8/4N3/8/8/8/4R1K1 w - - 0 1",  // the knight uncovers the rook
+        "rnbqkbnr/ppp2ppp/8/3pp3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 0 3",
+    };
+    auto tables = std::make_unique<SelectiveTables>();
+    seedQuietHistories(*tables);
+    for (const char* fen : checkFens) {
+        const chess::Board board(fen);
+        chess::MoveList quiet;
+        generateQuietMoves(quiet, board);
+        const std::vector<chess::Move> quiets(quiet.moves, quiet.moves + quiet.count);
+        std::vector<chess::Move> checks;
+        for (const chess::Move m : quiets) {
+            if (givesCheck(board, m)) checks.push_back(m);
+        }
+        ASSERT_FALSE(checks.empty()) << fen;
+
+        MovePicker late(board, *tables, 0, chess::NoMove, false);
+        late.setLateQuiets(true);
+        std::vector<chess::Move> handedOut;
+        std::uint32_t passedOver = 0;
+        for (chess::Move move = late.next(); move != chess::NoMove; move = late.next()) {
+            passedOver += late.takePassedOver();
+            if (late.stage() == PickStage::Quiet) handedOut.push_back(move);
+        }
+        passedOver += late.takePassedOver();
+        EXPECT_EQ(handedOut, checks) << fen;  // in generation order
+        EXPECT_EQ(passedOver, quiets.size() - checks.size()) << fen;
+
+        // Late until the first check is handed out: the quiet moves before
+        // it were passed over, all after it follow in generation order.
+        MovePicker ending(board, *tables, 0, chess::NoMove, false);
+        ending.setLateQuiets(true);
+        std::vector<chess::Move> rest;
+        passedOver = 0;
+        for (chess::Move move = ending.next(); move != chess::NoMove; move = ending.next()) {
+            passedOver += ending.takePassedOver();
+            if (ending.stage() != PickStage::Quiet) continue;
+            rest.push_back(move);
+            ending.setLateQuiets(false);
+        }
+        const auto first = std::find(quiets.begin(), quiets.end(), checks[0]);
+        EXPECT_EQ(rest, std::vector<chess::Move>(first, quiets.end())) << fen;
+        EXPECT_EQ(passedOver, static_cast<std::uint32_t>(first - quiets.begin())) << fen;
     }
 }
 
