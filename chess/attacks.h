@@ -8,6 +8,15 @@
 
 #include "chess/bitboard.h"
 
+// Where parallel bit extraction is fast (BMI2, except on the first two Zen
+// generations, which run it in microcode), it replaces the magic multiply:
+// the relevant occupancy's bits, packed, index the same slice of the same
+// size.
+#if defined(__BMI2__) && !defined(__znver1__) && !defined(__znver2__)
+#define QUILLORN_PEXT_SLIDERS 1
+#include <immintrin.h>
+#endif
+
 namespace chess {
 
 namespace detail {
@@ -60,7 +69,11 @@ struct Magic {
     std::uint32_t shift;
 
     std::uint32_t index(Bitboard occ) const {
+#ifdef QUILLORN_PEXT_SLIDERS
+        return offset + static_cast<std::uint32_t>(_pext_u64(occ, mask));
+#else
         return offset + static_cast<std::uint32_t>(((occ & mask) * magic) >> shift);
+#endif
     }
 };
 
