@@ -130,7 +130,8 @@ std::uint32_t firstBest(const int* scores, std::uint32_t begin, std::uint32_t en
 
 chess::Move MovePicker::pickBest(chess::MoveList& list, int* scores) {
     const std::uint32_t at = cursor_++;
-    const std::uint32_t best = firstBest(scores, at, list.count);
+    // The last one left needs no search (often so among the captures).
+    const std::uint32_t best = at + 1 == list.count ? at : firstBest(scores, at, list.count);
     const chess::Move move = list.move(best);
     lastScore_ = scores[best];
     // The slot at the cursor is spent from now on: its move and score take
