@@ -100,16 +100,4 @@ CheckSquares checkSquares(const chess::Board& board) {
     return squares;
 }
 
-bool givesCheck(const chess::Board& board, const CheckSquares& squares, chess::Move move) {
-    // A promotion checks along the file it leaves open, en passant and
-    // castling empty two squares: those few take the full test.
-    if (chess::moveType(move) != chess::Normal) return givesCheck(board, move);
-    const chess::Square from = chess::moveFrom(move);
-    const chess::Square to = chess::moveTo(move);
-    if (squares.byType[chess::typeOf(board.mailbox[from])] & chess::squareBit(to)) return true;
-    // A shielding piece uncovers the check unless it stays on the line.
-    return (squares.discoverers & chess::squareBit(from)) &&
-           !(chess::Line[squares.king][from] & chess::squareBit(to));
-}
-
 }  // namespace quillorn
