@@ -166,7 +166,7 @@ SearchOutcome searchPosition(Engine& engine, const SearchLimits& requested, bool
     // MultiPV and table-filtered roots use the reference search.
     const bool selective = (engine.selectiveSearch || plan.selective) && !restricted && lines == 1;
     // Before the helpers start: it sets the hard limit they stop at.
-    TimeManager time = startTimeManager(engine, selective);
+    TimeManager time = startTimeManager(engine, selective, rootMoves.count);
     HelperThreads helpers;
     // A weakened level is one thread's search.
     if (!plan.active) startHelpers(engine, helpers);

@@ -59,6 +59,7 @@ bool referenceTimeLeft(const Engine& engine, TimeManager& time, const DepthResul
 bool selectiveTimeLeft(TimeManager& time, const DepthResult& result, std::int64_t elapsedMs) {
     time.stableCount = result.bestMoveKept ? time.stableCount + 1 : 0;
     if (time.softMs == 0) return true;
+    if (time.singleReply && result.depth >= tuned(SingleReplyDepth)) return false;
     int factor = tuned(TimeSoftBase) - tuned(TimeStablePerIteration) *
                                            std::min(time.stableCount, tuned(TimeStableIterations));
     if (result.score < result.prevScore - tuned(TimeScoreDrop)) factor += tuned(TimeScoreDropBonus);
@@ -81,7 +82,7 @@ void setTimeBudget(SearchLimits& limits, const GoClock& clock, int moveOverheadM
     }
 }
 
-TimeManager startTimeManager(Engine& engine, bool selective) {
+TimeManager startTimeManager(Engine& engine, bool selective, std::uint32_t legalRootMoves) {
     TimeManager time;
     time.selective = selective;
     const SearchLimits& limits = engine.limits;
@@ -97,6 +98,7 @@ TimeManager startTimeManager(Engine& engine, bool selective) {
                      usable / tuned(TimeClockDivisor));
         time.softMs = std::max(std::min(limits.timeBudgetMs, hard), 1);
         engine.hardLimitMs = std::max(hard, time.softMs);
+        time.singleReply = legalRootMoves == 1;
     }
     return time;
 }

@@ -32,6 +32,8 @@ struct TimeManager {
     // 0 = none (a movetime budget, or no budget).
     std::int32_t softMs = 0;
     int stableCount = 0;
+    // The selective rule with a clock: the root has only one legal move.
+    bool singleReply = false;
 };
 
 // What a completed depth tells the time rule.
@@ -47,15 +49,17 @@ struct DepthResult {
 // there at its budget. The selective rule lets a budget from the clock
 // stretch to three times itself when the search is unsettled, but never
 // past a fifth of the clock left after a small reserve; a movetime budget
-// is used to the end.
-TimeManager startTimeManager(Engine& engine, bool selective);
+// is used to the end, and a clock budget with one legal move at the root
+// only to a short search.
+TimeManager startTimeManager(Engine& engine, bool selective, std::uint32_t legalRootMoves);
 
 // Whether the driver starts the next depth: never after a mate that ends the
 // search (the shortest one once settled, or one within go mate N), always
 // under go infinite; otherwise by the time used so far against the rule's
 // limits. The reference rule stops at 50-80% of a clock budget, less the
 // longer the best move and score stay; the selective rule scales its soft
-// limit by how steady the best move has been and by a drop of the score.
+// limit by how steady the best move has been and by a drop of the score, and
+// replies to a forced move once SingleReplyDepth is done.
 bool startAnotherDepth(const Engine& engine, TimeManager& time, const DepthResult& result,
                        std::int64_t elapsedMs);
 

@@ -58,6 +58,7 @@ enum TunableId : int {
     TimeStableIterations,
     TimeScoreDrop,
     TimeScoreDropBonus,
+    SingleReplyDepth,
     TunableCount
 };
 
@@ -126,6 +127,9 @@ inline constexpr std::array<Tunable, TunableCount> Tunables = {{
     {"TimeStableIterations", 4, 1, 8, 1},
     {"TimeScoreDrop", 25, 5, 100, 5},
     {"TimeScoreDropBonus", 25, 0, 100, 5},
+    // With one legal move and a clock, the reply comes after this depth: a
+    // few milliseconds, enough for a score and a move to ponder on.
+    {"SingleReplyDepth", 8, 2, 16, 1},
 }};
 
 // One row per id, in the same order.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "search/node_search.h"
+#include "search/tunables.h"
 
 namespace quillorn {
 namespace {
@@ -34,11 +35,11 @@ TEST(TimeManager, SplitsASelectiveClockBudgetAndLeavesOthersWhole) {
         engine->limits = SearchLimits{};
         engine->limits.clockMs = c.clockMs;
         engine->limits.timeBudgetMs = c.budgetMs;
-        const TimeManager time = startTimeManager(*engine, true);
+        const TimeManager time = startTimeManager(*engine, true, 20);
         EXPECT_EQ(time.softMs, c.softMs) << c.what;
         EXPECT_EQ(engine->hardLimitMs, c.hardMs) << c.what;
         // The reference search stops at the budget itself.
-        EXPECT_EQ(startTimeManager(*engine, false).softMs, 0) << c.what;
+        EXPECT_EQ(startTimeManager(*engine, false, 20).softMs, 0) << c.what;
         EXPECT_EQ(engine->hardLimitMs, c.budgetMs) << c.what;
     }
 }
@@ -46,7 +47,7 @@ TEST(TimeManager, SplitsASelectiveClockBudgetAndLeavesOthersWhole) {
 TEST(TimeManager, EndsAtASettledMateOrGoMateUnlessInfinite) {
     auto engine = std::make_unique<Engine>();
     for (const bool selective : {false, true}) {
-        TimeManager time = startTimeManager(*engine, selective);
+        TimeManager time = startTimeManager(*engine, selective, 20);
         EXPECT_TRUE(startAnotherDepth(*engine, time, {30, 25, 25, true}, 0));
         // A mate in 3 (5 plies) is settled at twice its length plus four plies.
         EXPECT_TRUE(startAnotherDepth(*engine, time, {13, MateScore - 5, 0, true}, 0));
@@ -79,7 +80,7 @@ TEST(TimeManager, ReferenceRuleStopsEarlierTheLongerTheBestMoveStays) {
         {{4, 30, 35, true}, 899},   {{5, 90, 30, true}, 1599}, {{6, 95, 90, false}, 1599},
         {{7, 100, 95, true}, 1299},
     };
-    TimeManager time = startTimeManager(*engine, false);
+    TimeManager time = startTimeManager(*engine, false, 20);
     for (const Step& step : steps) {
         TimeManager before = time;
         EXPECT_FALSE(startAnotherDepth(*engine, before, step.result, step.lastDeeperMs + 1))
@@ -89,12 +90,32 @@ TEST(TimeManager, ReferenceRuleStopsEarlierTheLongerTheBestMoveStays) {
     }
     // A short budget stops at half of it; a movetime budget is used to the end.
     engine->limits.timeBudgetMs = 400;
-    time = startTimeManager(*engine, false);
+    time = startTimeManager(*engine, false, 20);
     EXPECT_TRUE(startAnotherDepth(*engine, time, {1, 0, 0, false}, 199));
     EXPECT_FALSE(startAnotherDepth(*engine, time, {1, 0, 0, false}, 200));
     engine->limits.clockMs = 0;
-    time = startTimeManager(*engine, false);
+    time = startTimeManager(*engine, false, 20);
     EXPECT_TRUE(startAnotherDepth(*engine, time, {1, 0, 0, false}, 1 << 30));
+}
+
+// Only the selective rule with a clock replies to a forced move after a
+// short search; a movetime budget and the reference rule keep their time.
+TEST(TimeManager, SelectiveClockRuleRepliesToAForcedMoveAfterAShortSearch) {
+    const int replyDepth = tuned(SingleReplyDepth);
+    auto engine = std::make_unique<Engine>();
+    engine->limits.timeBudgetMs = 2000;
+    for (const std::int32_t clockMs : {60000, 0}) {
+        engine->limits.clockMs = clockMs;
+        for (const bool selective : {false, true}) {
+            for (const std::uint32_t legalMoves : {1u, 2u}) {
+                const bool replies = selective && clockMs != 0 && legalMoves == 1;
+                TimeManager time = startTimeManager(*engine, selective, legalMoves);
+                EXPECT_TRUE(startAnotherDepth(*engine, time, {replyDepth - 1, 0, 0, true}, 0));
+                EXPECT_EQ(startAnotherDepth(*engine, time, {replyDepth, 0, 0, true}, 0), !replies)
+                    << clockMs << " " << selective << " " << legalMoves;
+            }
+        }
+    }
 }
 
 TEST(TimeManager, SelectiveRuleScalesItsSoftLimitBySteadiness) {
@@ -110,7 +131,7 @@ TEST(TimeManager, SelectiveRuleScalesItsSoftLimitBySteadiness) {
     for (const TimeCase& c : std::vector<TimeCase>{
              {4, 10, true, 599}, {4, -40, true, 849}, {4, 10, false, 1199}, {0, 10, true, 1049}}) {
         for (const std::int64_t elapsed : {c.lastDeeperMs, c.lastDeeperMs + 1}) {
-            TimeManager time{true, 1000, c.stableBefore};
+            TimeManager time{true, 1000, c.stableBefore, false};
             EXPECT_EQ(startAnotherDepth(*engine, time, {9, c.score, 10, c.bestMoveKept}, elapsed),
                       elapsed == c.lastDeeperMs)
                 << c.stableBefore << " " << c.score << " " << elapsed;

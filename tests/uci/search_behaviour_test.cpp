@@ -12,6 +12,7 @@
 
 #include "chess/chess.h"
 #include "engine/rules.h"
+#include "search/tunables.h"
 #include "support/engine_process.h"
 
 namespace quillorn::test {
@@ -206,6 +207,28 @@ TEST(SearchBehaviour, GoMovetimeIsUsedToItsEnd) {
     EXPECT_GE(s.infos.back().timeMs, MoveTimeMs - 2);
     EXPECT_LE(s.infos.back().timeMs, MoveTimeMs + 1000);
     EXPECT_LT(wallMs, MoveTimeMs + 10000);
+}
+
+// A forced move: with a clock the selective search replies once a short
+// search has given it a score and a move to ponder on; the reference search
+// keeps its clock rule and goes on (here to the depth limit). Depths, not
+// times, are compared.
+TEST(SearchBehaviour, SelectiveSearchRepliesToAForcedMoveAfterAShortSearch) {
+    const std::string position = "fen 7k/8/8/8/8/8/6P1/r6K w - - 0 1";  // only h1h2
+    constexpr int DepthLimit = 12;
+    for (const bool selective : {false, true}) {
+        for (const std::string clock : {"wtime 600000 btime 600000", "wtime 600000 movestogo 1"}) {
+            EngineProcess engine;
+            engine.sendLine("setoption name Ponder value true");
+            if (selective) engine.sendLine("setoption name Selective Search value true");
+            const Search s =
+                run(engine, position, "go " + clock + " depth " + std::to_string(DepthLimit));
+            ASSERT_FALSE(s.infos.empty()) << clock;
+            EXPECT_EQ(s.infos.back().depth, selective ? tuned(SingleReplyDepth) : DepthLimit)
+                << clock;
+            EXPECT_TRUE(s.bestmove.starts_with("h1h2 ponder ")) << clock << ": " << s.bestmove;
+        }
+    }
 }
 
 }  // namespace
