@@ -26,9 +26,11 @@ void playEndings(const std::vector<Ending>& endings) {
     if (!std::filesystem::exists(Stockfish)) {
         GTEST_SKIP() << Stockfish << " is missing: install the Debian package stockfish";
     }
+    // A fixed time a move, not a clock: under a sanitizer on a busy machine
+    // a one-second clock ran out, which says nothing about the endings.
     match::MatchConfig config;
-    config.timeControl.base = std::chrono::milliseconds(1000);
-    config.timeControl.increment = std::chrono::milliseconds(30);
+    config.timeControl.kind = match::TimeControl::Kind::MoveTime;
+    config.timeControl.moveTime = std::chrono::milliseconds(40);
     match::Player quillorn;
     quillorn.spec.command = QUILLORN_ENGINE_PATH;
     quillorn.spec.options = {{"SyzygyPath", TableFolder}};
