@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/splitmix64.h"
 #include "search/node_search.h"
 
 namespace quillorn {
@@ -31,14 +32,6 @@ constexpr std::array<Level, 6> Levels = {{
 
 // Levels from here up search with the selective search alone.
 constexpr int SelectiveFromElo = 2000;
-
-// splitmix64: a fast generator with a 64-bit state.
-std::uint64_t nextRandom(std::uint64_t& state) {
-    std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-}
 
 }  // namespace
 
@@ -70,7 +63,9 @@ std::size_t chooseLine(const std::vector<int>& scores, int temperatureCp, std::u
         weights.push_back(std::exp(-static_cast<double>(behind) / temperatureCp));
         total += weights.back();
     }
-    const double pick = static_cast<double>(nextRandom(random) >> 11) * 0x1.0p-53 * total;
+    SplitMix64 generator{random};
+    const double pick = static_cast<double>(generator.next() >> 11) * 0x1.0p-53 * total;
+    random = generator.state;
     double sum = 0;
     for (std::size_t k = 0; k < weights.size(); ++k) {
         sum += weights[k];

@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "engine/rules.h"
+#include "engine/splitmix64.h"
 #include "search/driver.h"
-#include "tools/bootstrap/splitmix64.h"
 #include "uci/commands.h"
 
 namespace quillorn::selfplay {
@@ -31,7 +31,7 @@ bool isThreefold(const chess::Board& board) {
 }
 
 // Leaves the engine's board at a random opening whose balance check passed.
-void playOpening(Engine& engine, const GameSettings& settings, bootstrap::SplitMix64& rng) {
+void playOpening(Engine& engine, const GameSettings& settings, SplitMix64& rng) {
     for (;;) {
         engine.board = chess::Board();
         bool playable = true;
@@ -55,7 +55,7 @@ GameResult winnerFromWhiteScore(int whiteScore) {
 
 std::vector<PackedPosition> playGame(Engine& engine, const GameSettings& settings,
                                      std::uint32_t gameId) {
-    bootstrap::SplitMix64 rng{settings.seed * 0x9E3779B97F4A7C15ull + gameId};
+    SplitMix64 rng{settings.seed * 0x9E3779B97F4A7C15ull + gameId};
     ucinewgameCommand(engine);
     playOpening(engine, settings, rng);
 

@@ -9,14 +9,14 @@
 #include <stdexcept>
 #include <thread>
 
+#include "engine/splitmix64.h"
+
 namespace tune {
 namespace {
 
+// The first number of the generator seeded with x: a mix of x's bits.
 std::uint64_t mix(std::uint64_t x) {
-    x += 0x9e3779b97f4a7c15ULL;
-    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
-    return x ^ (x >> 31);
+    return quillorn::SplitMix64{x}.next();
 }
 
 std::string formatDuration(double seconds) {

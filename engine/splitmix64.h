@@ -1,10 +1,11 @@
-// Fixed-seed pseudo-random numbers, so that the generator writes the same
-// bytes on every run.
+// Fixed-seed pseudo-random numbers (splitmix64): the same sequence from the
+// same seed on every machine, for the engine's strength levels and the
+// tools' weights, openings and tuning.
 #pragma once
 
 #include <cstdint>
 
-namespace quillorn::bootstrap {
+namespace quillorn {
 
 struct SplitMix64 {
     std::uint64_t state;
@@ -23,4 +24,4 @@ struct SplitMix64 {
     }
 };
 
-}  // namespace quillorn::bootstrap
+}  // namespace quillorn
