@@ -52,35 +52,27 @@ void MovePicker::scoreTactical() {
     }
 }
 
+int MovePicker::quietHistory(int piece, chess::Square from, chess::Square to) const {
+    int score = tables_.quiet[side_][from][to];
+    for (const PieceToHistory* history : continuations_) {
+        if (history) score += (*history)[piece][to];
+    }
+    return score;
+}
+
 void MovePicker::scoreQuiet() {
-    const auto& quiet = tables_.quiet[board_.sideToMove];
-    const PieceToHistory* oneBack = tables_.continuationAt(ply_, 1);
-    const PieceToHistory* twoBack = tables_.continuationAt(ply_, 2);
     for (std::uint32_t i = 0; i < quiet_.count; ++i) {
         const chess::Move move = quiet_.move(i);
         const chess::Square from = chess::moveFrom(move);
-        const chess::Square to = chess::moveTo(move);
-        const int piece = board_.mailbox[from];
-        int score = quiet[from][to];
-        if (oneBack) score += (*oneBack)[piece][to];
-        if (twoBack) score += (*twoBack)[piece][to];
-        quietScores_[i] = score;
+        quietScores_[i] = quietHistory(board_.mailbox[from], from, chess::moveTo(move));
     }
 }
 
 int MovePicker::history() const {
     if (quietsOrdered_) return lastScore_;
-    // The board may have moved on by now: the piece and side come from the
-    // moment the move was handed out.
-    const chess::Square from = chess::moveFrom(lastMove_);
-    const chess::Square to = chess::moveTo(lastMove_);
-    int score = tables_.quiet[side_][from][to];
-    for (int back = 1; back <= 2; ++back) {
-        if (const PieceToHistory* history = tables_.continuationAt(ply_, back)) {
-            score += (*history)[lastPiece_][to];
-        }
-    }
-    return score;
+    // The board may have moved on by now: the piece comes from the moment
+    // the move was handed out.
+    return quietHistory(lastPiece_, chess::moveFrom(lastMove_), chess::moveTo(lastMove_));
 }
 
 namespace {
@@ -202,6 +194,8 @@ chess::Move MovePicker::next() {
                 break;
             case PickStage::GenerateQuiet:
                 generateQuietMoves(quiet_, board_);
+                continuations_[0] = tables_.continuationAt(ply_, 1);
+                continuations_[1] = tables_.continuationAt(ply_, 2);
                 if (quietsOrdered_) scoreQuiet();
                 cursor_ = 0;
                 nextStage_ = PickStage::Quiet;

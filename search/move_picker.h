@@ -84,6 +84,10 @@ class MovePicker {
     bool usableRefutation(chess::Move move) const;
     void scoreTactical();
     void scoreQuiet();
+    // A quiet move's history: its own score and the continuation scores
+    // after the moves one and two plies above (set when the quiet moves are
+    // generated).
+    int quietHistory(int piece, chess::Square from, chess::Square to) const;
     // Takes the best-scored move of [cursor, count) and advances the cursor.
     chess::Move pickBest(chess::MoveList& list, int* scores);
 
@@ -100,6 +104,7 @@ class MovePicker {
     bool haveChecks_ = false;
     std::uint32_t passedOver_ = 0;
     CheckSquares checks_;
+    const PieceToHistory* continuations_[2] = {nullptr, nullptr};
     int victimFloor_ = -1;
     PickStage stage_ = PickStage::TableMove;
     PickStage nextStage_ = PickStage::TableMove;

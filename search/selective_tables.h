@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 #include "chess/board.h"
 #include "chess/types.h"
@@ -58,8 +59,7 @@ struct SelectiveTables {
         return pieceTo == NoPieceTo ? nullptr : &continuation[pieceTo / 64][pieceTo % 64];
     }
     PieceToHistory* continuationAt(int ply, int back) {
-        const int pieceTo = at(ply - back).pieceTo;
-        return pieceTo == NoPieceTo ? nullptr : &continuation[pieceTo / 64][pieceTo % 64];
+        return const_cast<PieceToHistory*>(std::as_const(*this).continuationAt(ply, back));
     }
     // The move that last refuted the opponent's previous move.
     chess::Move counterMove(int ply) const {
