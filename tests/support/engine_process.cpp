@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <regex>
 #include <stdexcept>
 #include <thread>
 
@@ -130,6 +131,26 @@ std::string perft(EngineProcess& engine, int depth) {
     engine.sendLine("perft " + std::to_string(depth));
     const std::string answer = engine.readLine().value_or("<no line>");
     return ask(engine, "").empty() ? answer : "<more than one line>";
+}
+
+std::vector<std::string> searchFrom(EngineProcess& engine, const std::string& position,
+                                    const std::string& go) {
+    engine.sendLine("position " + position);
+    engine.sendLine(go);
+    return engine.readUntil("bestmove");
+}
+
+std::optional<std::uint64_t> lastInfoNumber(const std::vector<std::string>& lines,
+                                            const std::string& field) {
+    std::optional<std::uint64_t> number;
+    const std::regex pattern(" " + field + " ([0-9]+)");
+    for (const std::string& line : lines) {
+        std::smatch m;
+        if (line.starts_with("info depth") && std::regex_search(line, m, pattern)) {
+            number = std::stoull(m[1]);
+        }
+    }
+    return number;
 }
 
 }  // namespace quillorn::test

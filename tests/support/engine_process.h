@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,5 +46,11 @@ class EngineProcess {
 std::vector<std::string> ask(EngineProcess& engine, const std::string& command);
 // The single line `perft depth` answers, or "<no line>" / "<more than one line>".
 std::string perft(EngineProcess& engine, int depth);
+// The lines of one search: "position " + position, then `go`, up to bestmove.
+std::vector<std::string> searchFrom(EngineProcess& engine, const std::string& position,
+                                    const std::string& go);
+// The number after " field " in the last "info depth" line that has one.
+std::optional<std::uint64_t> lastInfoNumber(const std::vector<std::string>& lines,
+                                            const std::string& field);
 
 }  // namespace quillorn::test

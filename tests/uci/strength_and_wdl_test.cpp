@@ -11,13 +11,6 @@
 namespace quillorn::test {
 namespace {
 
-std::vector<std::string> search(EngineProcess& engine, const std::string& position,
-                                const std::string& go) {
-    engine.sendLine("position " + position);
-    engine.sendLine(go);
-    return engine.readUntil("bestmove");
-}
-
 TEST(ShowWdl, EveryInfoLineCarriesChancesThatSumToAThousand) {
     EngineProcess engine;
     ask(engine, "setoption name UCI_ShowWDL value true");
@@ -30,7 +23,7 @@ TEST(ShowWdl, EveryInfoLineCarriesChancesThatSumToAThousand) {
                                            {"fen 7k/5Q2/6K1/8/8/8/8/8 w - - 0 1", 1000},
                                            {"fen 4k3/8/8/8/8/8/8/q3K3 w - - 0 1", 0}}) {
         int lines = 0;
-        for (const std::string& line : search(engine, c.position, "go depth 6")) {
+        for (const std::string& line : searchFrom(engine, c.position, "go depth 6")) {
             if (!line.starts_with("info depth")) continue;
             std::smatch m;
             ASSERT_TRUE(std::regex_search(line, m, field)) << line;
@@ -41,21 +34,14 @@ TEST(ShowWdl, EveryInfoLineCarriesChancesThatSumToAThousand) {
         EXPECT_GT(lines, 0) << c.position;
     }
     ask(engine, "setoption name UCI_ShowWDL value false");
-    for (const std::string& line : search(engine, "startpos", "go depth 3")) {
+    for (const std::string& line : searchFrom(engine, "startpos", "go depth 3")) {
         EXPECT_EQ(line.find(" wdl "), std::string::npos) << line;
     }
 }
 
+// The node count of the last info line; 0 without one.
 std::uint64_t lastNodes(const std::vector<std::string>& lines) {
-    std::uint64_t nodes = 0;
-    const std::regex field(" nodes ([0-9]+)");
-    for (const std::string& line : lines) {
-        std::smatch m;
-        if (line.starts_with("info depth") && std::regex_search(line, m, field)) {
-            nodes = std::stoull(m[1]);
-        }
-    }
-    return nodes;
+    return lastInfoNumber(lines, "nodes").value_or(0);
 }
 
 TEST(LimitStrength, WeakLevelsSearchLittleAndVaryTheirMoves) {
@@ -67,7 +53,7 @@ TEST(LimitStrength, WeakLevelsSearchLittleAndVaryTheirMoves) {
     std::set<std::string> played;
     for (int i = 0; i < 12; ++i) {
         const std::vector<std::string> lines =
-            search(engine, position, "go wtime 60000 btime 60000");
+            searchFrom(engine, position, "go wtime 60000 btime 60000");
         ASSERT_FALSE(lines.empty());
         played.insert(lines.back());
         for (const std::string& line : lines) {
@@ -79,13 +65,13 @@ TEST(LimitStrength, WeakLevelsSearchLittleAndVaryTheirMoves) {
 
     // The top level searches far more; off, the search is the full one again.
     ask(engine, "setoption name UCI_Elo value 2500");
-    EXPECT_GT(lastNodes(search(engine, position, "go depth 8")), 2000u);
+    EXPECT_GT(lastNodes(searchFrom(engine, position, "go depth 8")), 2000u);
     ask(engine, "setoption name UCI_LimitStrength value false");
     EngineProcess fresh;
     const std::regex clock(" (time|nps) [0-9]+");
     const auto plain = [&](EngineProcess& e) {
         std::vector<std::string> kept;
-        for (const std::string& line : search(e, position, "go depth 7")) {
+        for (const std::string& line : searchFrom(e, position, "go depth 7")) {
             if (line.starts_with("info depth")) kept.push_back(std::regex_replace(line, clock, ""));
         }
         return kept;

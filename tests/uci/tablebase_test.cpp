@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -14,14 +16,6 @@ namespace quillorn::test {
 namespace {
 
 const std::string TableFolder = std::string(QUILLORN_TEST_DATA) + "/syzygy";
-
-// The lines of a search up to bestmove.
-std::vector<std::string> search(EngineProcess& engine, const std::string& position,
-                                const std::string& go) {
-    engine.sendLine("position " + position);
-    engine.sendLine(go);
-    return engine.readUntil("bestmove");
-}
 
 // The info lines' fields other than the clock's (time and nps).
 std::vector<std::string> withoutTimes(const std::vector<std::string>& lines) {
@@ -35,16 +29,8 @@ std::vector<std::string> withoutTimes(const std::vector<std::string>& lines) {
     return kept;
 }
 
-std::int64_t lastTbHits(const std::vector<std::string>& lines) {
-    std::int64_t hits = -1;
-    const std::regex field(" tbhits ([0-9]+)");
-    for (const std::string& line : lines) {
-        std::smatch m;
-        if (line.starts_with("info depth") && std::regex_search(line, m, field)) {
-            hits = std::stoll(m[1]);
-        }
-    }
-    return hits;
+std::optional<std::uint64_t> lastTbHits(const std::vector<std::string>& lines) {
+    return lastInfoNumber(lines, "tbhits");
 }
 
 TEST(SyzygyOptions, LoadReportAndOptionLines) {
@@ -70,17 +56,17 @@ TEST(SyzygyOptions, LoadReportAndOptionLines) {
 TEST(SyzygyOptions, WithoutTablesTheSearchIsUnchanged) {
     const std::string position = "fen 3r4/8/8/4k3/3R4/8/P7/1K6 w - - 0 1";
     EngineProcess fresh;
-    const std::vector<std::string> before = search(fresh, position, "go depth 9");
-    EXPECT_EQ(lastTbHits(before), -1) << "no tbhits field without a path";
+    const std::vector<std::string> before = searchFrom(fresh, position, "go depth 9");
+    EXPECT_EQ(lastTbHits(before), std::nullopt) << "no tbhits field without a path";
 
     EngineProcess engine;
     ask(engine, "setoption name SyzygyPath value " + TableFolder);
-    const std::vector<std::string> probed = search(engine, position, "go depth 9");
+    const std::vector<std::string> probed = searchFrom(engine, position, "go depth 9");
     EXPECT_GT(lastTbHits(probed), 0);
     EXPECT_NE(withoutTimes(probed), withoutTimes(before));
     ask(engine, "setoption name SyzygyPath value <empty>");
     ask(engine, "ucinewgame");
-    EXPECT_EQ(withoutTimes(search(engine, position, "go depth 9")), withoutTimes(before));
+    EXPECT_EQ(withoutTimes(searchFrom(engine, position, "go depth 9")), withoutTimes(before));
 }
 
 struct RootCase {
@@ -101,7 +87,7 @@ TEST(SyzygyOptions, BothSearchesProbeAndPlayOnlyMovesThatKeepTheResult) {
         ask(engine, "setoption name SyzygyPath value " + TableFolder);
         ask(engine, std::string("setoption name Selective Search value ") + selective);
         for (const RootCase& c : cases) {
-            const std::vector<std::string> lines = search(engine, "fen " + c.fen, "go depth 8");
+            const std::vector<std::string> lines = searchFrom(engine, "fen " + c.fen, "go depth 8");
             ASSERT_FALSE(lines.empty());
             const std::string played = lines.back().substr(9);
             EXPECT_NE(std::find(c.bestmoves.begin(), c.bestmoves.end(), played), c.bestmoves.end())
@@ -110,7 +96,7 @@ TEST(SyzygyOptions, BothSearchesProbeAndPlayOnlyMovesThatKeepTheResult) {
         }
         // Five pieces: the captures into four-piece tables are probed.
         const std::vector<std::string> lines =
-            search(engine, "fen 3r4/8/8/4k3/3R4/8/P7/1K6 w - - 0 1", "go depth 9");
+            searchFrom(engine, "fen 3r4/8/8/4k3/3R4/8/P7/1K6 w - - 0 1", "go depth 9");
         EXPECT_GT(lastTbHits(lines), 0) << "selective " << selective;
     }
 }
@@ -119,8 +105,8 @@ TEST(SyzygyOptions, HelperThreadsProbeAndAreCounted) {
     EngineProcess engine;
     ask(engine, "setoption name SyzygyPath value " + TableFolder);
     ask(engine, "setoption name Threads value 3");
-    EXPECT_GT(lastTbHits(search(engine, "fen 3r4/8/8/4k3/3R4/8/P7/1K6 w - - 0 1", "go depth 10")),
-              0);
+    EXPECT_GT(
+        lastTbHits(searchFrom(engine, "fen 3r4/8/8/4k3/3R4/8/P7/1K6 w - - 0 1", "go depth 10")), 0);
 }
 
 TEST(SyzygyOptions, ProbeLimitAndDepthTurnProbesOff) {
@@ -128,10 +114,10 @@ TEST(SyzygyOptions, ProbeLimitAndDepthTurnProbesOff) {
     EngineProcess engine;
     ask(engine, "setoption name SyzygyPath value " + TableFolder);
     ask(engine, "setoption name SyzygyProbeLimit value 0");
-    EXPECT_EQ(lastTbHits(search(engine, position, "go depth 9")), 0);
+    EXPECT_EQ(lastTbHits(searchFrom(engine, position, "go depth 9")), 0);
     ask(engine, "setoption name SyzygyProbeLimit value 4");
     ask(engine, "setoption name SyzygyProbeDepth value 100");
-    EXPECT_EQ(lastTbHits(search(engine, position, "go depth 9")), 0);
+    EXPECT_EQ(lastTbHits(searchFrom(engine, position, "go depth 9")), 0);
 }
 
 }  // namespace
