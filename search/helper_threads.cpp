@@ -14,13 +14,14 @@ namespace {
 
 // Odd helpers start one depth ahead, so that half of them are always working
 // on the depth after the main thread's and fill the table for it.
-void helperSearch(ThreadState& thread, int index, int windowCp) {
+void helperSearch(ThreadState& thread, int index, int windowCp, const HelperRoot& root) {
     Engine& engine = thread.engine;
     thread.board = engine.board;
     thread.counters = SearchCounters{};
     ageHistory(thread);
-    const bool selective = engine.selectiveSearch;
+    const bool selective = root.selective;
     if (selective) ageSelectiveTables(*thread.selective);
+    thread.rootMoves = root.moves;
     buildAccumulator(thread.accumulators[0], thread.board);
     SearchDiagnostics diag;  // the helper's own tallies, never printed
     diag.windowCp = windowCp;
@@ -31,12 +32,13 @@ void helperSearch(ThreadState& thread, int index, int windowCp) {
         if (searchStopped(engine)) break;
         prevScore = score;
     }
+    thread.rootMoves.count = 0;
     thread.nodesSeen.store(thread.counters.nodes, std::memory_order_relaxed);
 }
 
 }  // namespace
 
-void startHelpers(Engine& engine, HelperThreads& helpers) {
+void startHelpers(Engine& engine, HelperThreads& helpers, const HelperRoot& root) {
     const int windowCp = engine.diagnostics.windowCp;
     for (const auto& helper : engine.helpers) {
         helper->nodesSeen.store(0, std::memory_order_relaxed);
@@ -47,7 +49,7 @@ void startHelpers(Engine& engine, HelperThreads& helpers) {
         const int index = static_cast<int>(i) + 1;
         try {
             helpers.running.emplace_back(
-                [&thread, index, windowCp] { helperSearch(thread, index, windowCp); });
+                [&thread, index, windowCp, root] { helperSearch(thread, index, windowCp, root); });
         } catch (const std::system_error&) {
             break;
         }

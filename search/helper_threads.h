@@ -10,15 +10,23 @@
 
 namespace quillorn {
 
+// The search the main thread runs, which the helpers run too: which node
+// search, and the root moves it may play (any when empty).
+struct HelperRoot {
+    bool selective = false;
+    chess::MoveList moves{};
+};
+
 struct HelperThreads {
     std::vector<std::thread> running;
     bool stopWasSet = false;  // stopFlag before stopHelpers set it
 };
 
-// Starts one thread per Engine helper, each from the Engine's root position.
-// The main thread's start-of-search state (limits, start time, windowCp) must
-// be set before. A helper that cannot be started is left out.
-void startHelpers(Engine& engine, HelperThreads& helpers);
+// Starts one thread per Engine helper, each from the Engine's root position
+// with the main thread's search and root moves. The main thread's
+// start-of-search state (limits, start time, windowCp) must be set before. A
+// helper that cannot be started is left out.
+void startHelpers(Engine& engine, HelperThreads& helpers, const HelperRoot& root);
 // Tells the helpers to stop (sets stopFlag) without waiting for them, so that
 // the main thread can write its move at once.
 void stopHelpers(Engine& engine, HelperThreads& helpers);

@@ -1,0 +1,72 @@
+// Lazy SMP helpers search what the main thread searches: the same node search
+// and the same root moves, whatever the options ask of the main thread.
+#include "search/helper_threads.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "chess/chess.h"
+#include "eval/weights.h"
+#include "search/driver.h"
+#include "search/selective_tables.h"
+#include "search/tt.h"
+
+namespace quillorn {
+namespace {
+
+bool anyNonZero(const auto& table) {
+    for (const auto& side : table) {
+        for (const auto& from : side) {
+            if (std::any_of(from.begin(), from.end(), [](auto v) { return v != 0; })) return true;
+        }
+    }
+    return false;
+}
+
+struct HelperCase {
+    std::string what;
+    int multiPv;
+    std::vector<std::string> searchMoves;
+    bool helperSelective;  // the search the helper must have run
+};
+
+TEST(HelperThreads, RunTheMainThreadsSearchOnTheMainThreadsRoot) {
+    if (modelWeights() == nullptr) loadWeights();
+    const std::vector<HelperCase> cases = {
+        {"a plain search is the selective one", 1, {}, true},
+        {"several lines are the reference search", 2, {}, false},
+        {"searchmoves are the reference search on those moves", 1, {"a2a3", "h2h3"}, false},
+    };
+    for (const HelperCase& c : cases) {
+        auto engine = std::make_unique<Engine>();
+        resizeTable(engine->table, 1u << 16);
+        setThreadCount(*engine, 2);
+        engine->selectiveSearch = true;
+        engine->options.multiPv = c.multiPv;
+        SearchLimits limits;
+        limits.depthLimit = 9;
+        for (const std::string& text : c.searchMoves) {
+            limits.searchMoves.push(chess::parseUciMove(engine->board, text));
+        }
+        searchPosition(*engine, limits, false);
+
+        const ThreadState& helper = *engine->helpers[0];
+        EXPECT_GT(helper.counters.nodes, 0u) << c.what;
+        EXPECT_EQ(anyNonZero(helper.selective->quiet), c.helperSelective) << c.what;
+        EXPECT_EQ(anyNonZero(helper.history), !c.helperSelective) << c.what;
+        if (!c.searchMoves.empty() && helper.pvLength[0] > 0) {
+            const std::string first =
+                chess::moveToUci(static_cast<chess::Move>(helper.pvTable[0][0]));
+            EXPECT_NE(std::find(c.searchMoves.begin(), c.searchMoves.end(), first),
+                      c.searchMoves.end())
+                << c.what << ": the helper's line starts with " << first;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace quillorn
