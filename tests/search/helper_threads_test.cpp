@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "chess/chess.h"
@@ -48,14 +50,21 @@ TEST(HelperThreads, RunTheMainThreadsSearchOnTheMainThreadsRoot) {
         engine->selectiveSearch = true;
         engine->options.multiPv = c.multiPv;
         SearchLimits limits;
-        limits.depthLimit = 9;
         for (const std::string& text : c.searchMoves) {
             limits.searchMoves.push(chess::parseUciMove(engine->board, text));
         }
-        searchPosition(*engine, limits, false);
-
+        // Without limits the search runs until stopped; it is stopped once
+        // the helper has searched, however late its thread got a core.
+        std::thread search([&] { searchPosition(*engine, limits, false); });
         const ThreadState& helper = *engine->helpers[0];
-        EXPECT_GT(helper.counters.nodes, 0u) << c.what;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (helper.nodesSeen.load() < 50'000 && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        engine->stopFlag.store(true);
+        search.join();
+
+        ASSERT_GE(helper.counters.nodes, 50'000u) << c.what << ": the helper never searched";
         EXPECT_EQ(anyNonZero(helper.selective->quiet), c.helperSelective) << c.what;
         EXPECT_EQ(anyNonZero(helper.history), !c.helperSelective) << c.what;
         if (!c.searchMoves.empty() && helper.pvLength[0] > 0) {
