@@ -4,6 +4,7 @@
 // the engine wrote: one legal bestmove per go, one readyok per isready, only
 // lines the engine is meant to write; and that the position is sound and is
 // changed only by a position command.
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -53,6 +54,20 @@ bool isKnownLine(std::string_view line) {
         if (line.starts_with(prefix)) return true;
     }
     return false;
+}
+
+// A Hash of a thousand MiB or more would really be allocated (or, beyond the
+// machine's memory, make the sanitizer's allocator abort): a limit of the
+// harness, not a fault of the engine, so such lines are left out.
+bool asksForALargeTable(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string word; words.size() < 5 && in >> word;) {
+        for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        words.push_back(word);
+    }
+    return words.size() == 5 && words[0] == "setoption" && words[1] == "name" &&
+           words[2] == "hash" && words[3] == "value" && words[4].size() > 3;
 }
 
 quillorn::Engine& freshEngine() {
@@ -161,6 +176,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool pieceStartsWithGo = false;
     int searches = 0;
     for (const auto& line : lines) {
+        if (asksForALargeTable(line)) continue;
         if (quillorn::fuzz::commandWord(line) == "go") {
             if (++searches > MaxSearches) continue;
             // The lines before it run first: whether a go is refused, and how
