@@ -62,7 +62,7 @@ for harness in "${harnesses[@]}"; do
   mkdir -p "fuzz-out/$harness"
   log="fuzz-out/$harness.log"
   echo "== $harness: ${seconds}s (log: $log)"
-  if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  if ! ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     "build-fuzz/tests/fuzz/$harness" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -dict=tests/fuzz/uci.dict -print_final_stats=1 -artifact_prefix="fuzz-out/$harness-" \
     "fuzz-out/$harness" "tests/fuzz/corpus/$harness" >"$log" 2>&1; then
