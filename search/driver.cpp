@@ -168,9 +168,8 @@ SearchOutcome searchPosition(Engine& engine, const SearchLimits& requested, bool
     // Before the helpers start: it sets the hard limit they stop at.
     TimeManager time = startTimeManager(engine, selective, rootMoves.count);
     HelperThreads helpers;
-    // The helpers search what the main thread searches: a restricted root
-    // (searchmoves, the tables' moves) or the first of several lines runs
-    // the reference search on the allowed moves.
+    // The helpers run the main thread's node search, and on a restricted
+    // root (searchmoves, the tables' moves) only the allowed moves.
     const HelperRoot helperRoot{selective, restricted ? allowed : chess::MoveList{}};
     // A weakened level is one thread's search.
     if (!plan.active) startHelpers(engine, helpers, helperRoot);
