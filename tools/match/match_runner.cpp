@@ -46,14 +46,7 @@ struct SharedState {
 void record(SharedState& s, int game, const GameRecord& rec, bool engine1White) {
     std::lock_guard<std::mutex> guard(s.lock);
     MatchTotals& totals = s.outcome.totals;
-    const double points = engine1Points(rec, engine1White);
-    if (points == 1.0) {
-        ++totals.tally.wins;
-    } else if (points == 0.0) {
-        ++totals.tally.losses;
-    } else {
-        ++totals.tally.draws;
-    }
+    countGame(totals, game, engine1Points(rec, engine1White));
     if (rec.lostOnTime) {
         const bool engine1Flagged = (*rec.lostOnTime == 0) == engine1White;
         ++totals.timeLosses[engine1Flagged ? 0 : 1];
@@ -63,7 +56,7 @@ void record(SharedState& s, int game, const GameRecord& rec, bool engine1White) 
     s.out << progressLine(game + 1, s.finished, s.config.games, rec, totals, sprt) << std::endl;
     if (s.pgn.is_open()) s.pgn << formatPgn(rec, game + 1, s.date) << std::flush;
     if (!sprt || s.outcome.sprtStop.verdict != SprtVerdict::Continue) return;
-    const SprtResult test = evaluateSprt(totals.tally, *sprt);
+    const SprtResult test = evaluateSprt(totals.pairs, *sprt);
     if (test.verdict != SprtVerdict::Continue) {
         s.outcome.sprtStop = {test.verdict, totals.tally.games(), test.llr};
         s.stop = true;

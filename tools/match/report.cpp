@@ -38,7 +38,9 @@ std::string eloText(const EloEstimate& e) {
     }
     return signedFixed(e.elo, 1) + " +/- " + halfWidth(e) + " (95%: " + signedFixed(e.lower, 1) +
            " to " + signedFixed(e.upper, 1) + "; logistic, error from " +
-           (e.wilson ? "the Wilson score interval)" : "the per-game standard deviation)");
+           (e.wilson    ? "the Wilson score interval)"
+            : e.perGame ? "the per-game standard deviation)"
+                        : "the spread of the opening pairs)");
 }
 
 std::string percent(double share) {
@@ -47,6 +49,13 @@ std::string percent(double share) {
 
 std::string wdl(const Tally& t) {
     return std::to_string(t.wins) + "-" + std::to_string(t.draws) + "-" + std::to_string(t.losses);
+}
+
+// Pairs by engine 1's points, 0 to 2: "a-b-c-d-e".
+std::string pairText(const PairTally& t) {
+    std::string text;
+    for (std::int64_t c : t.counts) text += (text.empty() ? "" : "-") + std::to_string(c);
+    return text;
 }
 
 const char* verdictText(SprtVerdict v) {
@@ -62,6 +71,20 @@ const char* verdictText(SprtVerdict v) {
 }
 
 }  // namespace
+
+void countGame(MatchTotals& totals, int game, double points) {
+    Tally& t = totals.tally;
+    ++(points == 1.0 ? t.wins : points == 0.0 ? t.losses : t.draws);
+    const auto opening = static_cast<std::size_t>(game / 2);
+    if (totals.firstHalfPoints.size() <= opening) totals.firstHalfPoints.resize(opening + 1, -1);
+    std::int8_t& first = totals.firstHalfPoints[opening];
+    const auto halfPoints = static_cast<std::int8_t>(points * 2.0);
+    if (first < 0) {
+        first = halfPoints;
+    } else {
+        ++totals.pairs.counts[static_cast<std::size_t>(first + halfPoints)];
+    }
+}
 
 double engine1Points(const GameRecord& game, bool engine1White) {
     switch (game.verdict.outcome) {
@@ -81,15 +104,15 @@ std::string progressLine(int gameNumber, int finished, int games, const GameReco
     out << "Game " << gameNumber << " (" << finished << "/" << games << " done): " << game.whiteName
         << " vs " << game.blackName << " " << resultText(game.verdict.outcome) << " ("
         << game.verdict.reason << ") | W-D-L " << wdl(totals.tally) << " score "
-        << percent(scoreOf(totals.tally));
-    if (sprt) out << " LLR " << fixed(evaluateSprt(totals.tally, *sprt).llr, 2);
+        << percent(scoreOf(totals.tally)) << " pairs " << pairText(totals.pairs);
+    if (sprt) out << " LLR " << fixed(evaluateSprt(totals.pairs, *sprt).llr, 2);
     return out.str();
 }
 
 std::string summary(const MatchTotals& totals, const SprtConfig& sprt, const SprtStop& stop) {
     const Tally& t = totals.tally;
-    const EloEstimate elo = estimateElo(t);
-    const SprtResult test = evaluateSprt(t, sprt);
+    const EloEstimate elo = estimateElo(totals.pairs, t);
+    const SprtResult test = evaluateSprt(totals.pairs, sprt);
     const double games = static_cast<double>(t.games());
     const bool stopped = stop.verdict != SprtVerdict::Continue;
     std::ostringstream out;
@@ -97,12 +120,14 @@ std::string summary(const MatchTotals& totals, const SprtConfig& sprt, const Spr
         << (stopped ? " (stopped by SPRT)" : "") << "\n"
         << "W-D-L: " << wdl(t) << " (from " << totals.names[0] << "'s point of view)\n"
         << "Score: " << percent(scoreOf(t)) << "\n"
+        << "Pairs: " << pairText(totals.pairs) << " (openings where " << totals.names[0]
+        << " scored 0, 1/2, 1, 3/2, 2 points over both games)\n"
         << "Elo: " << eloText(elo) << "\n"
         << "Draw ratio: " << percent(games > 0 ? t.draws / games : 0.0) << "\n"
         << "Time losses: " << totals.names[0] << " " << totals.timeLosses[0] << ", "
         << totals.names[1] << " " << totals.timeLosses[1] << "\n"
-        << "SPRT (elo0 " << fixed(sprt.elo0, 1) << ", elo1 " << fixed(sprt.elo1, 1) << ", alpha "
-        << fixed(sprt.alpha, 3) << ", beta " << fixed(sprt.beta, 3) << "): LLR "
+        << "SPRT (pentanomial, elo0 " << fixed(sprt.elo0, 1) << ", elo1 " << fixed(sprt.elo1, 1)
+        << ", alpha " << fixed(sprt.alpha, 3) << ", beta " << fixed(sprt.beta, 3) << "): LLR "
         << fixed(test.llr, 2) << " [" << fixed(test.lowerBound, 2) << ", "
         << fixed(test.upperBound, 2) << "] " << verdictText(stopped ? stop.verdict : test.verdict);
     if (stopped && stop.games != t.games()) {

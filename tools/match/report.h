@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "tools/match/game.h"
 #include "tools/match/stats.h"
@@ -14,7 +15,16 @@ struct MatchTotals {
     Tally tally;                       // engine 1's point of view
     std::array<int, 2> timeLosses{};   // per engine
     std::array<std::string, 2> names;  // engine 1, engine 2
+    PairTally pairs;                   // openings with both games finished
+    // Engine 1's half points in the first finished game of each opening
+    // (games 2k and 2k + 1 play opening k), -1 until one has finished.
+    std::vector<std::int8_t> firstHalfPoints;
 };
+
+// Counts a finished game, `points` (1, 0.5 or 0) to engine 1, in the tally
+// and, once the other game of its opening is done too, in the pairs; games
+// may finish in any order.
+void countGame(MatchTotals& totals, int game, double points);
 
 // Engine 1's share of one game: 1, 0.5 or 0.
 double engine1Points(const GameRecord& game, bool engine1White);

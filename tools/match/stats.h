@@ -1,10 +1,19 @@
 // Match statistics from engine 1's point of view: score, logistic Elo with a
-// 95% interval, and the sequential probability ratio test. Every game is one
-// trinomial sample worth 1, 1/2 or 0: the error bars use the normal
-// approximation of that per-game distribution, the SPRT its exact likelihood.
+// 95% interval, and the sequential probability ratio test. Each opening is
+// played twice with colours swapped, and the two games share the opening's
+// bias, so the unit of the statistics is the pair: engine 1's points over
+// both games, 0 to 2 in half points (a pentanomial sample). Pairs whose
+// results offset each other (a win with one colour, a loss with the other)
+// are common, and treating the games as independent would overstate the
+// spread. The interval uses the normal approximation of the pair
+// distribution, the SPRT its exact likelihood; a per-game (trinomial)
+// interval stands in where the pairs have no spread.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
@@ -18,11 +27,27 @@ struct Tally {
     std::int64_t games() const { return wins + draws + losses; }
 };
 
+// Finished openings: counts[k] pairs in which engine 1 scored k half points
+// over the opening's two games.
+struct PairTally {
+    std::array<std::int64_t, 5> counts{};
+
+    std::int64_t pairs() const {
+        std::int64_t n = 0;
+        for (std::int64_t c : counts) n += c;
+        return n;
+    }
+};
+
+// A pair's score per game: 0, 1/4, 1/2, 3/4 or 1.
+inline constexpr std::array<double, 5> PairScores = {0.0, 0.25, 0.5, 0.75, 1.0};
+
 struct EloEstimate {
     double elo = 0.0;
     double lower = 0.0;   // 95% interval; the upper bound is +inf without losses,
     double upper = 0.0;   // the lower one -inf without wins
     bool wilson = false;  // the interval is the Wilson score interval (see estimateElo)
+    bool perGame = true;  // from the per-game spread; false: from the opening pairs'
 };
 
 enum class SprtVerdict { Continue, AcceptH0, AcceptH1 };
@@ -90,21 +115,49 @@ inline EloEstimate estimateElo(const Tally& t) {
             t.wins == t.games() ? eloFromScore(1.0) : eloFromScore(centre + half), true};
 }
 
-// Log-likelihood of the tally under the trinomial distribution on {0, 1/2, 1}
-// that fits it best among those with mean `mean`, less the log-likelihood of
-// its own frequencies. The best fit is p_i = q_i / (1 + lambda (x_i - mean))
-// with lambda minimising the convex dual below; when the constraint pushes
-// the optimum to an edge of lambda's range, the mass goes to a result that
-// has not occurred yet.
-inline double constrainedLogLikelihood(const Tally& t, double mean) {
-    const double xs[3] = {0.0, 0.5, 1.0};
-    const double counts[3] = {static_cast<double>(t.losses), static_cast<double>(t.draws),
-                              static_cast<double>(t.wins)};
+inline double scoreOf(const PairTally& t) {
+    const double n = static_cast<double>(t.pairs());
+    if (n == 0.0) return 0.5;
+    double sum = 0.0;
+    for (std::size_t k = 0; k < PairScores.size(); ++k) sum += t.counts[k] * PairScores[k];
+    return sum / n;
+}
+
+// The normal interval from the spread of the pairs' scores, where it has a
+// width and stays inside scores of 0 and 1; otherwise the per-game estimate
+// of the same games.
+inline EloEstimate estimateElo(const PairTally& pairs, const Tally& games) {
+    const double n = static_cast<double>(pairs.pairs());
+    const double s = scoreOf(pairs);
+    double variance = 0.0;
+    for (std::size_t k = 0; k < PairScores.size(); ++k) {
+        variance += pairs.counts[k] * (PairScores[k] - s) * (PairScores[k] - s);
+    }
+    variance = n > 0.0 ? variance / n : 0.0;
+    const double margin = Z95 * std::sqrt(variance / std::max(n, 1.0));
+    if (variance > 0.0 && s - margin > 0.0 && s + margin < 1.0) {
+        return {eloFromScore(s), eloFromScore(s - margin), eloFromScore(s + margin), false, false};
+    }
+    return estimateElo(games);
+}
+
+// Log-likelihood of `counts` of the results `values` (scores in [0, 1], 0 and
+// 1 among them) under the distribution on those results that fits them best
+// among those with mean `mean`, less the log-likelihood of their own
+// frequencies. The best fit is p_i = q_i / (1 + lambda (x_i - mean)) with
+// lambda minimising the convex dual below; when the constraint pushes the
+// optimum to an edge of lambda's range, the mass goes to a result that has
+// not occurred yet.
+template <std::size_t N>
+double constrainedLogLikelihood(const std::array<double, N>& values,
+                                const std::array<double, N>& counts, double mean) {
     // Slope of the dual sum c_i * -log(1 + lambda (x_i - mean)); increasing.
     const auto slope = [&](double lambda) {
         double sum = 0.0;
-        for (int i = 0; i < 3; ++i) {
-            if (counts[i] > 0) sum -= counts[i] * (xs[i] - mean) / (1.0 + lambda * (xs[i] - mean));
+        for (std::size_t i = 0; i < N; ++i) {
+            if (counts[i] > 0) {
+                sum -= counts[i] * (values[i] - mean) / (1.0 + lambda * (values[i] - mean));
+            }
         }
         return sum;
     };
@@ -116,23 +169,26 @@ inline double constrainedLogLikelihood(const Tally& t, double mean) {
     }
     const double lambda = 0.5 * (lo + hi);
     double sum = 0.0;
-    for (int i = 0; i < 3; ++i) {
-        if (counts[i] > 0) sum -= counts[i] * std::log(1.0 + lambda * (xs[i] - mean));
+    for (std::size_t i = 0; i < N; ++i) {
+        if (counts[i] > 0) sum -= counts[i] * std::log(1.0 + lambda * (values[i] - mean));
     }
     return sum;
 }
 
-// Generalised SPRT with logistic Elo bounds: the ratio of the trinomial
+// Generalised SPRT with logistic Elo bounds: the ratio of the pentanomial
 // likelihoods maximised under "expected score s1" and "expected score s0".
 // This stays meaningful for runs of identical results, where the normal
 // approximation has no variance to work with.
-inline SprtResult evaluateSprt(const Tally& t, const SprtConfig& c) {
+inline SprtResult evaluateSprt(const PairTally& t, const SprtConfig& c) {
     SprtResult r;
     r.lowerBound = std::log(c.beta / (1.0 - c.alpha));
     r.upperBound = std::log((1.0 - c.beta) / c.alpha);
-    if (t.games() > 0) {
-        r.llr = constrainedLogLikelihood(t, scoreFromElo(c.elo1)) -
-                constrainedLogLikelihood(t, scoreFromElo(c.elo0));
+    if (t.pairs() > 0) {
+        std::array<double, 5> counts{};
+        for (std::size_t k = 0; k < counts.size(); ++k)
+            counts[k] = static_cast<double>(t.counts[k]);
+        r.llr = constrainedLogLikelihood(PairScores, counts, scoreFromElo(c.elo1)) -
+                constrainedLogLikelihood(PairScores, counts, scoreFromElo(c.elo0));
     }
     if (r.llr >= r.upperBound) {
         r.verdict = SprtVerdict::AcceptH1;
