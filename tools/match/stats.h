@@ -141,23 +141,20 @@ inline EloEstimate estimateElo(const PairTally& pairs, const Tally& games) {
     return estimateElo(games);
 }
 
-// Log-likelihood of `counts` of the results `values` (scores in [0, 1], 0 and
-// 1 among them) under the distribution on those results that fits them best
-// among those with mean `mean`, less the log-likelihood of their own
-// frequencies. The best fit is p_i = q_i / (1 + lambda (x_i - mean)) with
-// lambda minimising the convex dual below; when the constraint pushes the
-// optimum to an edge of lambda's range, the mass goes to a result that has
-// not occurred yet.
-template <std::size_t N>
-double constrainedLogLikelihood(const std::array<double, N>& values,
-                                const std::array<double, N>& counts, double mean) {
+// Log-likelihood of the pair tally under the distribution on the pair scores
+// that fits it best among those with mean `mean`, less the log-likelihood of
+// its own frequencies. The best fit is p_i = q_i / (1 + lambda (x_i - mean))
+// with lambda minimising the convex dual below; when the constraint pushes
+// the optimum to an edge of lambda's range, the mass goes to a result that
+// has not occurred yet.
+inline double constrainedLogLikelihood(const PairTally& t, double mean) {
+    const auto& xs = PairScores;
+    const auto& counts = t.counts;
     // Slope of the dual sum c_i * -log(1 + lambda (x_i - mean)); increasing.
     const auto slope = [&](double lambda) {
         double sum = 0.0;
-        for (std::size_t i = 0; i < N; ++i) {
-            if (counts[i] > 0) {
-                sum -= counts[i] * (values[i] - mean) / (1.0 + lambda * (values[i] - mean));
-            }
+        for (std::size_t i = 0; i < xs.size(); ++i) {
+            if (counts[i] > 0) sum -= counts[i] * (xs[i] - mean) / (1.0 + lambda * (xs[i] - mean));
         }
         return sum;
     };
@@ -169,8 +166,8 @@ double constrainedLogLikelihood(const std::array<double, N>& values,
     }
     const double lambda = 0.5 * (lo + hi);
     double sum = 0.0;
-    for (std::size_t i = 0; i < N; ++i) {
-        if (counts[i] > 0) sum -= counts[i] * std::log(1.0 + lambda * (values[i] - mean));
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        if (counts[i] > 0) sum -= counts[i] * std::log(1.0 + lambda * (xs[i] - mean));
     }
     return sum;
 }
@@ -184,11 +181,8 @@ inline SprtResult evaluateSprt(const PairTally& t, const SprtConfig& c) {
     r.lowerBound = std::log(c.beta / (1.0 - c.alpha));
     r.upperBound = std::log((1.0 - c.beta) / c.alpha);
     if (t.pairs() > 0) {
-        std::array<double, 5> counts{};
-        for (std::size_t k = 0; k < counts.size(); ++k)
-            counts[k] = static_cast<double>(t.counts[k]);
-        r.llr = constrainedLogLikelihood(PairScores, counts, scoreFromElo(c.elo1)) -
-                constrainedLogLikelihood(PairScores, counts, scoreFromElo(c.elo0));
+        r.llr = constrainedLogLikelihood(t, scoreFromElo(c.elo1)) -
+                constrainedLogLikelihood(t, scoreFromElo(c.elo0));
     }
     if (r.llr >= r.upperBound) {
         r.verdict = SprtVerdict::AcceptH1;
