@@ -80,6 +80,12 @@ const Case Cases[] = {
     {QUILLORN_TOOL_quillorn_window_check, "--positions /nonexistent/p.fen", 1,
      "cannot read /nonexistent/p.fen"},
     {QUILLORN_TOOL_quillorn_train, "window --help", 0, "--nodes PREFIX"},
+    {QUILLORN_TOOL_quillorn_volatility, "--help", 0, "--shard I/N"},
+    {QUILLORN_TOOL_quillorn_volatility, "--out v.bin", 2, "--data is required"},
+    {QUILLORN_TOOL_quillorn_volatility, "--data a.bin --out v.bin --shard 3/3", 2,
+     "--shard needs 0 <= I < N, not '3/3'"},
+    {QUILLORN_TOOL_quillorn_volatility, "--data a.bin --out v.bin --depth 17", 2,
+     "--depth must be between 1 and 16"},
     {QUILLORN_TOOL_quillorn_train,
      "signal --positions p.fen --nodes p --validation-positions v.fen --validation-nodes v "
      "--model m.bin --lambda 1,-3",
@@ -190,6 +196,45 @@ TEST(ToolCommandLines, SelfPlayRefusesAFileMadeWithOtherSettings) {
     EXPECT_EQ(runTool(QUILLORN_TOOL_quillorn_selfplay, "--seed 3 --nodes 300" + common).status, 0);
     EXPECT_EQ(std::filesystem::file_size(out), size);
     std::filesystem::remove(out);
+}
+
+// A label file is continued only by a run with its settings and its data;
+// a larger --limit takes more of the same positions.
+TEST(ToolCommandLines, VolatilityLabelsResumeOnlyTheirOwnRun) {
+    const std::string data = Blocker + "-volatility-data.bin";
+    const std::string otherData = Blocker + "-volatility-other.bin";
+    const std::string out = Blocker + "-volatility.bin";
+    const std::string games = " --nodes 300 --games 2 --threads 1 --out ";
+    ASSERT_EQ(runTool(QUILLORN_TOOL_quillorn_selfplay, "--seed 3" + games + data).status, 0);
+    ASSERT_EQ(runTool(QUILLORN_TOOL_quillorn_selfplay, "--seed 4" + games + otherData).status, 0);
+    std::filesystem::remove(out);
+    // The options given later override these.
+    const std::string common = "--depth 3 --every 5 --out " + out;
+    const auto label = [&](const std::string& options) {
+        return runTool(QUILLORN_TOOL_quillorn_volatility, common + " " + options);
+    };
+    ToolRun run = label("--data " + data + " --limit 4");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("labelled 4 positions (0 before this run)"), std::string::npos)
+        << run.output;
+    const auto size = std::filesystem::file_size(out);
+    const std::pair<std::string, std::string> refused[] = {
+        {"--data " + data + " --limit 4 --depth 4", "other settings: depth 3 (wanted 4)"},
+        {"--data " + data + " --limit 4 --shard 1/2", "other settings: shard 0/1 (wanted 1/2)"},
+        {"--data " + otherData + " --limit 4", "holds other positions (from record 0)"},
+        {"--data " + data + " --limit 3", "holds more positions than --limit"},
+    };
+    for (const auto& [options, message] : refused) {
+        run = label(options);
+        EXPECT_EQ(run.status, 1) << options << "\n" << run.output;
+        EXPECT_NE(run.output.find(message), std::string::npos) << options << "\n" << run.output;
+        EXPECT_EQ(std::filesystem::file_size(out), size) << options;
+    }
+    run = label("--data " + data + " --limit 6");
+    EXPECT_NE(run.output.find("labelled 6 positions (4 before this run)"), std::string::npos)
+        << run.output;
+    EXPECT_EQ(std::filesystem::file_size(out), size + 2 * 64);
+    for (const auto& file : {data, otherData, out}) std::filesystem::remove(file);
 }
 
 TEST(ToolCommandLines, BootstrapCreatesItsOutputFolder) {
