@@ -80,6 +80,7 @@ const Case Cases[] = {
     {QUILLORN_TOOL_quillorn_window_check, "--positions /nonexistent/p.fen", 1,
      "cannot read /nonexistent/p.fen"},
     {QUILLORN_TOOL_quillorn_train, "window --help", 0, "--nodes PREFIX"},
+    {QUILLORN_TOOL_quillorn_train, "eval --help", 0, "--volatility-weight X"},
     {QUILLORN_TOOL_quillorn_volatility, "--help", 0, "--shard I/N"},
     {QUILLORN_TOOL_quillorn_volatility, "--out v.bin", 2, "--data is required"},
     {QUILLORN_TOOL_quillorn_volatility, "--data a.bin --out v.bin --shard 3/3", 2,

@@ -7,6 +7,7 @@
 
 #include "eval/accumulator.h"
 #include "tools/train/parallel.h"
+#include "tools/train/window_signal.h"
 
 namespace quillorn::train {
 namespace {
@@ -54,6 +55,13 @@ float headOf(const EvalNetwork& network, const EvalForward& f, int stm) {
     return sum;
 }
 
+void clipLatent(const EvalForward& f, int stm, float out[LatentSize]) {
+    for (int half = 0; half < 2; ++half) {
+        const float* acc = f.accumulator[half == 0 ? stm : stm ^ 1];
+        for (int u = 0; u < HiddenSize; ++u) out[half * HiddenSize + u] = clip01(acc[u]);
+    }
+}
+
 float evalOf(const EvalNetwork& network, const EvalSample& sample, const EvalForward& f) {
     const int stm = selfplay::sideToMoveOf(sample.position);
     const float net = 100.0f * (headOf(network, f, stm) + FixedOutputBias);
@@ -83,22 +91,42 @@ struct Gradients {
     std::vector<float> featureBias;
     std::vector<float> outputWeights;
     std::vector<std::uint8_t> touched;  // per feature row
+    std::vector<float> head;            // the volatility head's, as blockFromHead lays it out
     EvalLoss loss;
+    double volatilityLoss = 0;
 
     Gradients()
         : featureWeights(FeatureCount * HiddenSize),
           featureBias(HiddenSize),
           outputWeights(LatentSize),
-          touched(FeatureCount) {}
+          touched(FeatureCount),
+          head(VolatilityHeadFloats) {}
 
     void clear() {
         std::fill(featureWeights.begin(), featureWeights.end(), 0.0f);
         std::fill(featureBias.begin(), featureBias.end(), 0.0f);
         std::fill(outputWeights.begin(), outputWeights.end(), 0.0f);
         std::fill(touched.begin(), touched.end(), 0);
+        std::fill(head.begin(), head.end(), 0.0f);
         loss = {};
+        volatilityLoss = 0;
     }
 };
+
+// Adds the accumulators' gradients (by colour) to the feature bias and to
+// the rows of the position's pieces.
+void addFirstLayerGradients(const FeatureRows& features, const float dAcc[2][HiddenSize],
+                            Gradients& g) {
+    for (int colour = 0; colour < 2; ++colour) {
+        for (int u = 0; u < HiddenSize; ++u) g.featureBias[u] += dAcc[colour][u];
+        for (int i = 0; i < features.count; ++i) {
+            const int row = features.rows[colour][i];
+            float* gr = g.featureWeights.data() + row * HiddenSize;
+            for (int u = 0; u < HiddenSize; ++u) gr[u] += dAcc[colour][u];
+            g.touched[row] = 1;
+        }
+    }
+}
 
 // Adds one sample's gradients and losses to g.
 void backward(const EvalNetwork& network, const EvalSample& sample,
@@ -137,15 +165,54 @@ void backward(const EvalNetwork& network, const EvalSample& sample,
                 2.0f * settings.conceptWeight * conceptError.diff[colour][c];
         }
     }
-    for (int colour = 0; colour < 2; ++colour) {
-        for (int u = 0; u < HiddenSize; ++u) g.featureBias[u] += dAcc[colour][u];
-        for (int i = 0; i < features.count; ++i) {
-            const int row = features.rows[colour][i];
-            float* gr = g.featureWeights.data() + row * HiddenSize;
-            for (int u = 0; u < HiddenSize; ++u) gr[u] += dAcc[colour][u];
-            g.touched[row] = 1;
+    addFirstLayerGradients(features, dAcc, g);
+}
+
+// Adds one labelled position's head gradients and loss to g, and with
+// share > 0 its gradient through the clip into the first layer, times share.
+void backwardVolatility(const EvalNetwork& network, const VolatilityHead& head,
+                        const VolatilitySample& sample, float share, Gradients& g) {
+    const FeatureRows features = featureRowsOf(sample.position);
+    EvalForward f;
+    accumulate(network, features, f);
+    const int stm = selfplay::sideToMoveOf(sample.position);
+    alignas(32) float x[LatentSize];
+    clipLatent(f, stm, x);
+    const float error = headForecast(head, x) - sample.target;
+    g.volatilityLoss += error * error;
+    for (int i = 0; i < LatentSize; ++i) g.head[i] += 2.0f * error * x[i];
+    g.head[LatentSize] += 2.0f * error;
+    if (share == 0.0f) return;
+    alignas(32) float dAcc[2][HiddenSize];
+    for (int half = 0; half < 2; ++half) {
+        const int colour = half == 0 ? stm : stm ^ 1;
+        const float* acc = f.accumulator[colour];
+        const float* w = head.weights.data() + half * HiddenSize;
+        for (int u = 0; u < HiddenSize; ++u) {
+            dAcc[colour][u] = (acc[u] > 0.0f && acc[u] < 1.0f) ? share * 2.0f * error * w[u] : 0.0f;
         }
     }
+    addFirstLayerGradients(features, dAcc, g);
+}
+
+constexpr ValueRange HeadRange{-1e6f, 1e6f};
+
+// One Adam step of the head from the threads' gradients, summed over `batch`
+// positions; returns their summed squared error.
+double stepHead(VolatilityHead& head, const std::vector<Gradients>& grads, AdamMoments& moments,
+                long step, float learningRate, std::size_t batch) {
+    std::vector<float> sum(VolatilityHeadFloats, 0.0f);
+    double loss = 0;
+    const float inv = 1.0f / static_cast<float>(batch);
+    for (const Gradients& g : grads) {
+        for (std::size_t i = 0; i < sum.size(); ++i) sum[i] += g.head[i] * inv;
+        loss += g.volatilityLoss;
+    }
+    std::vector<float> block = blockFromHead(head);
+    adamUpdate(block.data(), sum.data(), moments.m.data(), moments.v.data(), block.size(),
+               adamStep(learningRate, step), HeadRange);
+    head = headFromBlock(block);
+    return loss;
 }
 
 struct EvalOptimizer {
@@ -208,6 +275,34 @@ void forwardEval(const EvalNetwork& network, const EvalSample& sample, EvalForwa
     out.eval = evalOf(network, sample, out);
 }
 
+void clippedLatent(const EvalNetwork& network, const selfplay::PackedPosition& p,
+                   float out[LatentSize]) {
+    EvalForward f;
+    accumulate(network, featureRowsOf(p), f);
+    clipLatent(f, selfplay::sideToMoveOf(p), out);
+}
+
+VolatilityFit measureVolatility(const EvalNetwork& network, const VolatilityHead& head,
+                                const std::vector<VolatilitySample>& samples, int threads) {
+    std::vector<double> forecasts(samples.size());
+    std::vector<double> targets(samples.size());
+    runThreads(threads, [&](int t) {
+        const Slice slice = sliceOf(samples.size(), t, threads);
+        alignas(32) float x[LatentSize];
+        for (std::size_t i = slice.begin; i < slice.end; ++i) {
+            clippedLatent(network, samples[i].position, x);
+            forecasts[i] = headForecast(head, x);
+            targets[i] = samples[i].target;
+        }
+    });
+    double loss = 0;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        loss += (forecasts[i] - targets[i]) * (forecasts[i] - targets[i]);
+    }
+    return {loss / static_cast<double>(std::max<std::size_t>(samples.size(), 1)),
+            correlation(forecasts, targets)};
+}
+
 EvalLoss measureEvalLoss(const EvalNetwork& network, const std::vector<EvalSample>& samples,
                          const EvalTrainSettings& settings) {
     std::vector<EvalLoss> parts(static_cast<std::size_t>(settings.threads));
@@ -232,18 +327,44 @@ EvalLoss measureEvalLoss(const EvalNetwork& network, const std::vector<EvalSampl
 
 void trainEval(EvalNetwork& network, std::vector<EvalSample>& train,
                const std::vector<EvalSample>& validation, const EvalTrainSettings& settings,
-               const std::function<void(const EpochReport&)>& onEpoch) {
+               const std::function<void(const EpochReport&)>& onEpoch,
+               VolatilityTraining* volatility) {
     std::mt19937_64 rng(settings.seed);
     EvalOptimizer optimizer;
     std::vector<Gradients> grads(static_cast<std::size_t>(settings.threads));
     float learningRate = settings.learningRate;
+    // The head's batches come from a shuffle of their own, so that the
+    // evaluation's order stays what it is without them.
+    if (volatility != nullptr && volatility->train.empty()) volatility = nullptr;
+    std::mt19937_64 headRng(settings.seed ^ 0x5851F42D4C957F2Dull);
+    AdamMoments headMoments(VolatilityHeadFloats);
+    long headSteps = 0;
+    const std::size_t headBatch =
+        volatility == nullptr
+            ? 0
+            : std::min(static_cast<std::size_t>(volatility->batchSize), volatility->train.size());
+    std::size_t headNext = volatility == nullptr ? 0 : volatility->train.size();  // shuffle first
     for (int epoch = 1; epoch <= settings.epochs; ++epoch) {
         const auto start = std::chrono::steady_clock::now();
         std::shuffle(train.begin(), train.end(), rng);
         EvalLoss trainLoss;
+        double headLoss = 0;
+        std::size_t headSeen = 0;
         for (std::size_t first = 0; first < train.size(); first += settings.batchSize) {
             const std::size_t batch =
                 std::min<std::size_t>(settings.batchSize, train.size() - first);
+            std::size_t headFirst = 0;
+            float share = 0.0f;
+            if (volatility != nullptr) {
+                if (headNext + headBatch > volatility->train.size()) {
+                    std::shuffle(volatility->train.begin(), volatility->train.end(), headRng);
+                    headNext = 0;
+                }
+                headFirst = headNext;
+                headNext += headBatch;
+                share =
+                    volatility->weight * static_cast<float>(batch) / static_cast<float>(headBatch);
+            }
             runThreads(settings.threads, [&](int t) {
                 Gradients& g = grads[t];
                 g.clear();
@@ -251,19 +372,38 @@ void trainEval(EvalNetwork& network, std::vector<EvalSample>& train,
                 for (std::size_t i = slice.begin; i < slice.end; ++i) {
                     backward(network, train[first + i], settings, g);
                 }
+                if (volatility == nullptr) return;
+                const Slice heads = sliceOf(headBatch, t, settings.threads);
+                for (std::size_t i = heads.begin; i < heads.end; ++i) {
+                    backwardVolatility(network, volatility->head, volatility->train[headFirst + i],
+                                       share, g);
+                }
             });
             const EvalLoss batchLoss = meanLoss(grads, batch);
             trainLoss.evaluation += batchLoss.evaluation * static_cast<double>(batch);
             trainLoss.concepts += batchLoss.concepts * static_cast<double>(batch);
+            if (volatility != nullptr) {
+                headLoss += stepHead(volatility->head, grads, headMoments, ++headSteps,
+                                     learningRate, headBatch);
+                headSeen += headBatch;
+            }
             applyGradients(network, grads, optimizer, learningRate, batch, settings.threads);
         }
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const double n = static_cast<double>(std::max<std::size_t>(train.size(), 1));
-        onEpoch({epoch,
-                 {trainLoss.evaluation / n, trainLoss.concepts / n},
-                 measureEvalLoss(network, validation, settings),
-                 static_cast<double>(train.size()) / seconds});
+        EpochReport report;
+        report.epoch = epoch;
+        report.train = {trainLoss.evaluation / n, trainLoss.concepts / n};
+        report.validation = measureEvalLoss(network, validation, settings);
+        report.positionsPerSecond = static_cast<double>(train.size()) / seconds;
+        if (volatility != nullptr) {
+            report.volatilityTrainLoss =
+                headLoss / static_cast<double>(std::max<std::size_t>(headSeen, 1));
+            report.volatilityValidation = measureVolatility(
+                network, volatility->head, volatility->validation, settings.threads);
+        }
+        onEpoch(report);
         learningRate *= settings.learningRateDecay;
     }
 }

@@ -3,11 +3,14 @@
 // latents, "window" fits the predictor to the aspiration window that costs
 // fewest nodes, "signal" measures how much of the windows' costs a linear
 // function of the latent predicts. The eval trainer writes --out after every epoch (and --out.epoch
-// with the epoch number); run it again with --resume 1 to go on from there.
+// with the epoch number, and with --volatility the head as --out.vol); run it again with
+// --resume 1 to go on from there.
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +22,7 @@
 #include "tools/train/eval_trainer.h"
 #include "tools/train/network_check.h"
 #include "tools/train/predictor_trainer.h"
+#include "tools/train/volatility_file.h"
 #include "tools/train/window_signal.h"
 #include "tools/train/window_trainer.h"
 
@@ -31,7 +35,10 @@ using cli::Arguments;
 const cli::Usage EvalUsage{
     "quillorn_train eval",
     "Trains the evaluation network on the quiet positions of self-play data files,\n"
-    "writing --out after every epoch.",
+    "writing --out after every epoch. With --volatility, a linear head on the 384\n"
+    "clipped latent values learns how much the searched score of labelled positions\n"
+    "moves between iterations (quillorn_volatility); --volatility-weight lets its\n"
+    "gradient shape the first layer.",
     {},
     {{"data", "FILE|FOLDER[,...]", "self-play data files; a folder gives its shard-*.bin", true},
      {"init", "FILE|random", "block to start from, or a random network", true},
@@ -45,7 +52,11 @@ const cli::Usage EvalUsage{
      {"scale", "CP", "centipawns of the score sigmoid (default 400)"},
      {"concept-weight", "X", "weight of the concept loss (default 1)"},
      {"threads", "T", "training threads (default 8)"},
-     {"seed", "S", "seed of the shuffle and the random start (default 1)"}}};
+     {"seed", "S", "seed of the shuffle and the random start (default 1)"},
+     {"volatility", "FILE[,...]",
+      "quillorn_volatility labels for a head on the latent (--out.vol)"},
+     {"volatility-weight", "X", "the head's loss on the first layer (default 0: the head only)"},
+     {"volatility-batch", "N", "labelled positions per step (default 4096)"}}};
 
 const cli::Usage PredictorUsage{
     "quillorn_train predictor",
@@ -131,6 +142,21 @@ void printConcepts(const EvalNetwork& network, const std::vector<EvalSample>& sa
     }
 }
 
+// The labelled positions of --volatility, split as the evaluation's games are.
+VolatilitySplit readVolatilitySamples(const std::string& list) {
+    VolatilitySplit split;
+    std::stringstream names(list);
+    for (std::string name; std::getline(names, name, ',');) {
+        if (name.empty()) continue;
+        const VolatilityFile file = readVolatilityFile(name);
+        addVolatilitySamples(file.records, static_cast<int>(file.header.depth), split);
+    }
+    if (split.train.empty() || split.validation.empty()) {
+        throw std::runtime_error("--volatility: no training or no validation positions");
+    }
+    return split;
+}
+
 int trainEvalCommand(const Arguments& args) {
     const std::string out = args.text("out", "");
     cli::prepareOutputFile(out);
@@ -165,18 +191,53 @@ int trainEvalCommand(const Arguments& args) {
     const EvalLoss before = measureEvalLoss(network, split.validation, settings);
     std::printf("start: validation loss %.6f concept loss %.6f\n", before.evaluation,
                 before.concepts);
+
+    std::optional<VolatilityTraining> volatility;
+    if (args.has("volatility")) {
+        volatility.emplace();
+        VolatilitySplit labelled = readVolatilitySamples(args.text("volatility", ""));
+        volatility->train = std::move(labelled.train);
+        volatility->validation = std::move(labelled.validation);
+        volatility->weight = static_cast<float>(args.real("volatility-weight", 0));
+        volatility->batchSize =
+            static_cast<int>(args.integer("volatility-batch", 4096, 1, 1 << 30));
+        const double mean = meanTarget(volatility->train);
+        volatility->head.bias = static_cast<float>(mean);
+        if (done > 0 && std::filesystem::exists(out + ".vol")) {
+            volatility->head =
+                headFromBlock(selfplay::readBlock(out + ".vol", VolatilityHeadFloats));
+        }
+        const VolatilityFit start =
+            measureVolatility(network, volatility->head, volatility->validation, settings.threads);
+        // A fresh head forecasts the training mean: its loss is the targets' spread.
+        std::printf(
+            "volatility: training positions %zu, validation positions %zu, target mean %.4f | "
+            "start: validation loss %.6f correlation %.3f\n",
+            volatility->train.size(), volatility->validation.size(), mean, start.loss,
+            start.correlation);
+    }
     std::fflush(stdout);
 
-    trainEval(network, split.train, split.validation, settings, [&](const EpochReport& r) {
-        std::printf(
-            "epoch %d: train loss %.6f concept %.6f | validation loss %.6f concept %.6f | %.0f "
-            "pos/s\n",
-            r.epoch + done, r.train.evaluation, r.train.concepts, r.validation.evaluation,
-            r.validation.concepts, r.positionsPerSecond);
-        std::fflush(stdout);
-        selfplay::writeBlock(out, blockFromNetwork(network));
-        std::ofstream(out + ".epoch") << r.epoch + done << '\n';
-    });
+    trainEval(
+        network, split.train, split.validation, settings,
+        [&](const EpochReport& r) {
+            std::printf(
+                "epoch %d: train loss %.6f concept %.6f | validation loss %.6f concept %.6f | "
+                "%.0f pos/s\n",
+                r.epoch + done, r.train.evaluation, r.train.concepts, r.validation.evaluation,
+                r.validation.concepts, r.positionsPerSecond);
+            if (volatility) {
+                std::printf(
+                    "  volatility: train loss %.6f | validation loss %.6f correlation %.3f\n",
+                    r.volatilityTrainLoss, r.volatilityValidation.loss,
+                    r.volatilityValidation.correlation);
+                selfplay::writeBlock(out + ".vol", blockFromHead(volatility->head));
+            }
+            std::fflush(stdout);
+            selfplay::writeBlock(out, blockFromNetwork(network));
+            std::ofstream(out + ".epoch") << r.epoch + done << '\n';
+        },
+        volatility ? &*volatility : nullptr);
 
     const auto block = blockFromNetwork(network);
     selfplay::writeBlock(out, block);
