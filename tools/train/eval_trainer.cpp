@@ -383,8 +383,12 @@ void trainEval(EvalNetwork& network, std::vector<EvalSample>& train,
             trainLoss.evaluation += batchLoss.evaluation * static_cast<double>(batch);
             trainLoss.concepts += batchLoss.concepts * static_cast<double>(batch);
             if (volatility != nullptr) {
-                headLoss += stepHead(volatility->head, grads, headMoments, ++headSteps,
-                                     learningRate, headBatch);
+                const float headRate =
+                    volatility->learningRate > 0.0f
+                        ? volatility->learningRate * learningRate / settings.learningRate
+                        : learningRate;
+                headLoss += stepHead(volatility->head, grads, headMoments, ++headSteps, headRate,
+                                     headBatch);
                 headSeen += headBatch;
             }
             applyGradients(network, grads, optimizer, learningRate, batch, settings.threads);

@@ -48,6 +48,9 @@ struct VolatilityTraining {
     std::vector<VolatilitySample> validation;
     float weight = 0.0f;
     int batchSize = 4096;
+    // The head's learning rate in the first epoch, decayed as the
+    // evaluation's; 0: the evaluation's own.
+    float learningRate = 0.0f;
 };
 
 struct EpochReport {

@@ -56,7 +56,8 @@ const cli::Usage EvalUsage{
      {"volatility", "FILE[,...]",
       "quillorn_volatility labels for a head on the latent (--out.vol)"},
      {"volatility-weight", "X", "the head's loss on the first layer (default 0: the head only)"},
-     {"volatility-batch", "N", "labelled positions per step (default 4096)"}}};
+     {"volatility-batch", "N", "labelled positions per step (default 4096)"},
+     {"volatility-lr", "X", "the head's learning rate, decayed as --lr (default: --lr)"}}};
 
 const cli::Usage PredictorUsage{
     "quillorn_train predictor",
@@ -201,6 +202,7 @@ int trainEvalCommand(const Arguments& args) {
         volatility->weight = static_cast<float>(args.real("volatility-weight", 0));
         volatility->batchSize =
             static_cast<int>(args.integer("volatility-batch", 4096, 1, 1 << 30));
+        volatility->learningRate = static_cast<float>(args.real("volatility-lr", 0));
         const double mean = meanTarget(volatility->train);
         volatility->head.bias = static_cast<float>(mean);
         if (done > 0 && std::filesystem::exists(out + ".vol")) {
