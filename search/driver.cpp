@@ -188,6 +188,7 @@ SearchOutcome searchPosition(Engine& engine, const SearchLimits& requested, bool
     };
     for (int depth = 1; depth <= engine.limits.depthLimit; ++depth) {
         if (restricted) thread.rootMoves = allowed;
+        const std::uint64_t nodesBefore = thread.counters.nodes;
         const int score = selective
                               ? selectiveIteration(thread, engine.diagnostics, depth, prevScore)
                               : searchIteration(thread, engine.diagnostics, depth, prevScore);
@@ -198,8 +199,11 @@ SearchOutcome searchPosition(Engine& engine, const SearchLimits& requested, bool
         if (!searchFurtherLines(thread, depth, allowed, lines, depthLines)) break;
         orderLines(depthLines);
         const RootLine& best = depthLines.front();
+        const int share =
+            selective ? rootNodeShare(thread, best.first, thread.counters.nodes - nodesBefore) : 0;
         const bool deeper = startAnotherDepth(
-            engine, time, {depth, best.score, prevScore, depth > 1 && best.first == bestMove},
+            engine, time,
+            {depth, best.score, prevScore, depth > 1 && best.first == bestMove, share},
             clockElapsedMs(engine));
         adopt(depth, best);
         if (plan.active) completedLines = depthLines;

@@ -5,11 +5,13 @@
 
 #include "search/node_search.h"
 #include "search/selective_search.h"
+#include "search/selective_tables.h"
 #include "search/tunables.h"
 
 namespace quillorn {
 
 int selectiveIteration(ThreadState& thread, SearchDiagnostics& diag, int depth, int prevScore) {
+    thread.selective->rootNodes.fill(0);
     int delta = diag.windowCp;
     if (depth < 4 || std::abs(prevScore) >= MateThreshold - delta) {
         return selectiveSearch(thread, depth, -ScoreInfinity, ScoreInfinity, 0, false);
@@ -36,6 +38,13 @@ int selectiveIteration(ThreadState& thread, SearchDiagnostics& diag, int depth, 
             beta = ScoreInfinity;
         }
     }
+}
+
+int rootNodeShare(const ThreadState& thread, chess::Move move, std::uint64_t depthNodes) {
+    if (depthNodes == 0 || move == chess::NoMove) return 0;
+    const std::uint64_t nodes =
+        thread.selective->rootNodes[chess::moveFrom(move) * 64 + chess::moveTo(move)];
+    return static_cast<int>(std::min<std::uint64_t>(nodes * 1000 / depthNodes, 1000));
 }
 
 }  // namespace quillorn

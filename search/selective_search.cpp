@@ -262,6 +262,7 @@ int searchMoves(ThreadState& thread, const Node& node, chess::Move ttMove, chess
             continue;
         }
         prefetchEntry(thread.engine.table, keyAfter(board, move));
+        const std::uint64_t nodesBefore = thread.counters.nodes;
         state.pieceTo = board.mailbox[chess::moveFrom(move)] * 64 + chess::moveTo(move);
         deferAccumulator(tables, ply, accumulatorChange(board, move));
         chess::makeMove(board, move);
@@ -285,6 +286,10 @@ int searchMoves(ThreadState& thread, const Node& node, chess::Move ttMove, chess
             }
         }
         chess::unmakeMove(board, move);
+        if (ply == 0) {
+            tables.rootNodes[chess::moveFrom(move) * 64 + chess::moveTo(move)] +=
+                thread.counters.nodes - nodesBefore;
+        }
         if (searchStopped(thread.engine)) return 0;
 
         if (v > best) {

@@ -41,6 +41,9 @@ struct PlyState {
     bool accumulatorReady = true;
 };
 
+// Nodes searched below each root move, by from and to square.
+using RootMoveNodes = std::array<std::uint64_t, 64 * 64>;
+
 struct SelectiveTables {
     ButterflyHistory quiet;
     CaptureHistory capture;
@@ -48,6 +51,9 @@ struct SelectiveTables {
     CounterMoves counter;
     // Two sentinel plies in front of ply 0 let a node look two moves back.
     std::array<PlyState, StackSlots + 3> stack;
+    // Not learned: the current depth's nodes below each root move, for the
+    // time rule; every depth starts it afresh.
+    RootMoveNodes rootNodes;
 
     PlyState& at(int ply) { return stack[ply + 2]; }
     const PlyState& at(int ply) const { return stack[ply + 2]; }

@@ -63,6 +63,12 @@ bool selectiveTimeLeft(TimeManager& time, const DepthResult& result, std::int64_
     int factor = tuned(TimeSoftBase) - tuned(TimeStablePerIteration) *
                                            std::min(time.stableCount, tuned(TimeStableIterations));
     if (result.score < result.prevScore - tuned(TimeScoreDrop)) factor += tuned(TimeScoreDropBonus);
+    // A best move that took most of the depth's nodes has no close rival:
+    // stop sooner; one that took few has, and deserves more time.
+    factor =
+        factor *
+        (tuned(TimeNodeShareBase) - tuned(TimeNodeShareSlope) * result.bestMoveNodeShare / 1000) /
+        100;
     return elapsedMs * 100 < static_cast<std::int64_t>(time.softMs) * factor;
 }
 

@@ -42,6 +42,9 @@ struct DepthResult {
     int score = 0;              // its best score
     int prevScore = 0;          // the score of the depth before, 0 at depth 1
     bool bestMoveKept = false;  // the same best move as the depth before (never at depth 1)
+    // The selective search: the permille of the depth's nodes spent below
+    // its best move.
+    int bestMoveNodeShare = 0;
 };
 
 // Called as a search starts, before its helpers: sets engine.hardLimitMs,
@@ -58,7 +61,8 @@ TimeManager startTimeManager(Engine& engine, bool selective, std::uint32_t legal
 // under go infinite; otherwise by the time used so far against the rule's
 // limits. The reference rule stops at 50-80% of a clock budget, less the
 // longer the best move and score stay; the selective rule scales its soft
-// limit by how steady the best move has been and by a drop of the score, and
+// limit by how steady the best move has been, by a drop of the score and by
+// the share of the depth's nodes its best move took, and
 // replies to a forced move once SingleReplyDepth is done.
 bool startAnotherDepth(const Engine& engine, TimeManager& time, const DepthResult& result,
                        std::int64_t elapsedMs);

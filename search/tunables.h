@@ -59,6 +59,8 @@ enum TunableId : int {
     TimeScoreDrop,
     TimeScoreDropBonus,
     SingleReplyDepth,
+    TimeNodeShareBase,
+    TimeNodeShareSlope,
     TunableCount
 };
 
@@ -130,6 +132,12 @@ inline constexpr std::array<Tunable, TunableCount> Tunables = {{
     // With one legal move and a clock, the reply comes after this depth: a
     // few milliseconds, enough for a score and a move to ponder on.
     {"SingleReplyDepth", 8, 2, 16, 1},
+    // The soft limit is scaled to TimeNodeShareBase - TimeNodeShareSlope *
+    // share percent, share being the part of the last depth's nodes spent on
+    // its best move: about 100% at the median share (0.62 in middlegames at
+    // 8+0.08), 70% when the best move took every node.
+    {"TimeNodeShareBase", 150, 100, 250, 10},
+    {"TimeNodeShareSlope", 80, 0, 200, 10},
 }};
 
 // One row per id, in the same order.

@@ -118,23 +118,31 @@ TEST(TimeManager, SelectiveClockRuleRepliesToAForcedMoveAfterAShortSearch) {
     }
 }
 
-TEST(TimeManager, SelectiveRuleScalesItsSoftLimitBySteadiness) {
+TEST(TimeManager, SelectiveRuleScalesItsSoftLimitBySteadinessAndNodeShare) {
     auto engine = std::make_unique<Engine>();
-    // Against a soft limit of 1000 ms: stable for a long time the search stops
-    // at 60% of it; a falling score or a new best move buys more time.
+    // Against a soft limit of 1000 ms, at the median node share of the best
+    // move (62.5%, no scaling): stable for a long time the search stops at
+    // 60% of it; a falling score or a new best move buys more time. A best
+    // move that took every node of the depth stops it at 70% of that, one
+    // that took a quarter of them at 130%.
     struct TimeCase {
         int stableBefore;
         int score;
         bool bestMoveKept;
+        int share;
         std::int64_t lastDeeperMs;
     };
-    for (const TimeCase& c : std::vector<TimeCase>{
-             {4, 10, true, 599}, {4, -40, true, 849}, {4, 10, false, 1199}, {0, 10, true, 1049}}) {
+    for (const TimeCase& c : std::vector<TimeCase>{{4, 10, true, 625, 599},
+                                                   {4, -40, true, 625, 849},
+                                                   {4, 10, false, 625, 1199},
+                                                   {0, 10, true, 625, 1049},
+                                                   {4, 10, true, 1000, 419},
+                                                   {4, 10, true, 250, 779}}) {
         for (const std::int64_t elapsed : {c.lastDeeperMs, c.lastDeeperMs + 1}) {
             TimeManager time{true, 1000, c.stableBefore, false};
-            EXPECT_EQ(startAnotherDepth(*engine, time, {9, c.score, 10, c.bestMoveKept}, elapsed),
-                      elapsed == c.lastDeeperMs)
-                << c.stableBefore << " " << c.score << " " << elapsed;
+            const DepthResult result{9, c.score, 10, c.bestMoveKept, c.share};
+            EXPECT_EQ(startAnotherDepth(*engine, time, result, elapsed), elapsed == c.lastDeeperMs)
+                << c.stableBefore << " " << c.score << " " << c.share << " " << elapsed;
         }
     }
 }
