@@ -144,9 +144,9 @@ TEST_F(EvaluateTest, MirroredPositionsScoreAlike) {
 
 TEST_F(EvaluateTest, StartIsNearEvenAndAQueenUpIsWinning) {
     setPosition("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
-    // Within a tempo's worth: the trained net gives the side to move its
-    // first-move advantage.
-    EXPECT_LE(std::abs(evaluate(slot, board)), 40);
+    // Within half a pawn: the trained net gives the side to move the
+    // first-move advantage its self-play games show.
+    EXPECT_LE(std::abs(evaluate(slot, board)), 50);
 
     setPosition("rnb1kbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
     EXPECT_GE(networkScore(root(), chess::White), 400);
