@@ -36,23 +36,6 @@ std::string principalVariation(const ThreadState& thread) {
     return text;
 }
 
-void resetForSearch(Engine& engine, const SearchLimits& limits) {
-    engine.searchStartNs = nowNs();
-    engine.limits = limits;
-    engine.diagnostics.rootForecasts = 0;
-    startSearchClock(engine, limits.ponder);
-    ThreadState& thread = engine.mainThread;
-    thread.board = engine.board;
-    // Depth 1 always completes: the node limit applies from depth 2 on (and
-    // the time budget, see outOfBudget), so that bestmove is a searched move.
-    thread.nodeLimit = std::numeric_limits<std::uint64_t>::max();
-    engine.control.firstDepthDone.store(false);
-    thread.counters = SearchCounters{};
-    thread.tbHits.store(0, std::memory_order_relaxed);
-    thread.rootMoves.count = 0;
-    ageHistory(thread);
-    if (engine.selectiveSearch) ageSelectiveTables(*thread.selective);
-}
 
 // The root moves the search may play: the searchmoves among the legal moves
 // (in generation order), else all of them.
@@ -117,6 +100,24 @@ void orderLines(std::vector<RootLine>& lines) {
 }
 
 }  // namespace
+
+void resetForSearch(Engine& engine, const SearchLimits& limits) {
+    engine.searchStartNs = nowNs();
+    engine.limits = limits;
+    engine.diagnostics.rootForecasts = 0;
+    startSearchClock(engine, limits.ponder);
+    ThreadState& thread = engine.mainThread;
+    thread.board = engine.board;
+    // Depth 1 always completes: the node limit applies from depth 2 on (and
+    // the time budget, see outOfBudget), so that bestmove is a searched move.
+    thread.nodeLimit = std::numeric_limits<std::uint64_t>::max();
+    engine.control.firstDepthDone.store(false);
+    thread.counters = SearchCounters{};
+    thread.tbHits.store(0, std::memory_order_relaxed);
+    thread.rootMoves.count = 0;
+    ageHistory(thread);
+    if (engine.selectiveSearch) ageSelectiveTables(*thread.selective);
+}
 
 SearchOutcome searchPosition(Engine& engine, const SearchLimits& requested, bool print) {
     const StrengthPlan plan =

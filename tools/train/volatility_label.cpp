@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "search/driver.h"
 #include "search/node_search.h"
 #include "tools/selfplay/data_file.h"
 #include "uci/commands.h"
@@ -57,12 +58,8 @@ std::uint64_t labelPosition(Engine& engine, const selfplay::PackedPosition& p, i
     positionCommand(engine, command);
     ucinewgameCommand(engine);
     engine.stopFlag.store(false);
-    engine.limits = SearchLimits{};
+    resetForSearch(engine, SearchLimits{});
     ThreadState& thread = engine.mainThread;
-    thread.board = engine.board;
-    thread.counters = SearchCounters{};
-    thread.nodeLimit = SearchLimits{}.nodeLimit;
-    thread.rootMoves.count = 0;
     buildAccumulator(thread.accumulators[0], thread.board);
 
     out.position = p;
