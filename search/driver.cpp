@@ -36,7 +36,6 @@ std::string principalVariation(const ThreadState& thread) {
     return text;
 }
 
-
 // The root moves the search may play: the searchmoves among the legal moves
 // (in generation order), else all of them.
 chess::MoveList allowedRootMoves(const chess::MoveList& rootMoves,
