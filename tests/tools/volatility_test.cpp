@@ -1,5 +1,5 @@
-// The volatility labeller's file and search, and the head that trains on
-// its labels beside the evaluation.
+// The volatility labeller's file and search, the labels the self-play games
+// give for nothing, and the head that trains on them beside the evaluation.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <random>
+#include <set>
 
 #include "chess/chess.h"
 #include "engine/rules.h"
@@ -15,6 +16,7 @@
 #include "eval/weights.h"
 #include "tools/selfplay/data_file.h"
 #include "tools/train/eval_trainer.h"
+#include "tools/train/game_volatility.h"
 #include "tools/train/volatility_file.h"
 #include "tools/train/volatility_label.h"
 
@@ -151,6 +153,72 @@ TEST(VolatilityHead, TargetIsTheLogMeanMoveFromDepthFour) {
     addVolatilitySamples({r}, 9, split);
     addVolatilitySamples({r}, 10, split);
     EXPECT_EQ(split.train.size() + split.validation.size(), 1u);
+}
+
+TEST(GameVolatility, TargetIsTheLogMeanMoveOfTheGamesLaterScores) {
+    struct Case {
+        std::array<int, 5> scores;  // plies t .. t + 4, each from its side to move's view
+        GameVolatility settings;
+        double meanMove;
+    };
+    const Case cases[] = {
+        // t + 2 and t + 4: |40 - 10|, |-50 - 10|.
+        {{10, 30, 40, 50, -50}, {2, false}, 45},
+        // Every ply, the odd ones turned to t's side: |-30 - 10|, 30, |-50 - 10|, 60.
+        {{10, 30, 40, 50, -50}, {2, true}, 47.5},
+        // K = 1 looks two plies ahead only.
+        {{10, 30, 40, 50, -50}, {1, false}, 30},
+        // Scores clip to +-1000, mates (3000) among them: 0, |-1000 - 1000|.
+        {{3000, 0, 1200, 0, -3000}, {2, false}, 1000},
+    };
+    for (const Case& c : cases) {
+        std::array<PackedPosition, 5> game{};
+        for (int j = 0; j < 5; ++j) game[j].score = static_cast<std::int16_t>(c.scores[j]);
+        EXPECT_NEAR(gameVolatilityTarget(game.data(), c.settings), std::log1p(c.meanMove / 16),
+                    1e-6)
+            << c.meanMove;
+    }
+}
+
+// A quiet record is labelled only when 2K plies of its own game follow it,
+// and held out with its game as the evaluation holds it out.
+TEST(GameVolatility, LabelsQuietRecordsWithTheirGamesLaterPlies) {
+    std::vector<PackedPosition> records = randomGamePositions(40, 12, 5);
+    ASSERT_EQ(records.size(), 40u * 12);
+    for (std::size_t i = 0; i < records.size(); ++i)
+        records[i].score = static_cast<std::int16_t>(i);
+    records[3].info &= ~(1 << 11);        // game 0, ply 3: not quiet
+    records.erase(records.begin() + 17);  // game 1 misses ply 5
+    const GameVolatility settings{2, false};
+    VolatilitySplit split;
+    addGameVolatilitySamples(records, settings, split);
+
+    std::vector<std::pair<std::uint32_t, int>> labelled;
+    std::set<std::uint32_t> heldOut;
+    for (const auto* part : {&split.train, &split.validation}) {
+        for (const VolatilitySample& s : *part) {
+            labelled.emplace_back(s.position.game, selfplay::plyOf(s.position));
+            if (part == &split.validation) heldOut.insert(s.position.game);
+            // Four plies of one game later the score is 4 records on: |4|.
+            EXPECT_NEAR(s.target, std::log1p(3.0 / 16), 1e-6);
+        }
+    }
+    std::sort(labelled.begin(), labelled.end());
+    std::vector<std::pair<std::uint32_t, int>> expected;
+    for (std::uint32_t g = 0; g < 40; ++g) {
+        for (int ply = 0; ply < 8; ++ply) {
+            const bool skipped = (g == 0 && ply == 3) || (g == 1 && ply != 0 && ply < 6);
+            if (!skipped) expected.emplace_back(g, ply);
+        }
+    }
+    EXPECT_EQ(labelled, expected);
+
+    std::set<std::uint32_t> evalHeldOut;
+    for (const EvalSample& s : makeEvalSamples(records, TargetSettings{}).validation) {
+        evalHeldOut.insert(s.position.game);
+    }
+    EXPECT_FALSE(evalHeldOut.empty());
+    EXPECT_EQ(heldOut, evalHeldOut);
 }
 
 // The head reads the latent exactly as the engine builds it.

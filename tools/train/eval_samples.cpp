@@ -85,8 +85,8 @@ EvalSampleSplit makeEvalSamples(const std::vector<selfplay::PackedPosition>& rec
             ++split.duplicates;
             continue;
         }
-        const bool held = (record.game * 2654435761u >> 16) % 20 == 0;
-        (held ? split.validation : split.train).push_back(makeEvalSample(record, settings));
+        (isHeldOutGame(record.game) ? split.validation : split.train)
+            .push_back(makeEvalSample(record, settings));
     }
     return split;
 }

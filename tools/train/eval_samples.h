@@ -23,6 +23,11 @@ struct EvalSample {
 
 float sigmoid(float x);
 
+// The games held out for validation: about one in twenty, by game id.
+constexpr bool isHeldOutGame(std::uint32_t game) {
+    return (game * 2654435761u >> 16) % 20 == 0;
+}
+
 EvalSample makeEvalSample(const selfplay::PackedPosition& record, const TargetSettings& settings);
 
 struct EvalSampleSplit {

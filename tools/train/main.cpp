@@ -20,6 +20,7 @@
 #include "tools/selfplay/block_file.h"
 #include "tools/selfplay/shard_check.h"
 #include "tools/train/eval_trainer.h"
+#include "tools/train/game_volatility.h"
 #include "tools/train/network_check.h"
 #include "tools/train/predictor_trainer.h"
 #include "tools/train/volatility_file.h"
@@ -37,8 +38,9 @@ const cli::Usage EvalUsage{
     "Trains the evaluation network on the quiet positions of self-play data files,\n"
     "writing --out after every epoch. With --volatility, a linear head on the 384\n"
     "clipped latent values learns how much the searched score of labelled positions\n"
-    "moves between iterations (quillorn_volatility); --volatility-weight lets its\n"
-    "gradient shape the first layer.",
+    "moves between iterations (quillorn_volatility), or with --game-volatility how\n"
+    "much the game's own searched score moves over the next K moves;\n"
+    "--volatility-weight lets its gradient shape the first layer.",
     {},
     {{"data", "FILE|FOLDER[,...]", "self-play data files; a folder gives its shard-*.bin", true},
      {"init", "FILE|random", "block to start from, or a random network", true},
@@ -55,6 +57,12 @@ const cli::Usage EvalUsage{
      {"seed", "S", "seed of the shuffle and the random start (default 1)"},
      {"volatility", "FILE[,...]",
       "quillorn_volatility labels for a head on the latent (--out.vol)"},
+     {"game-volatility", "K",
+      "instead, label every quiet position with 2K later plies by how far its game's score moves"},
+     {"game-volatility-plies", "even|all",
+      "the later plies of --game-volatility: the same side to move only, or all (default even)"},
+     {"volatility-check", "FILE[,...]",
+      "quillorn_volatility labels whose held-out positions score the head each epoch"},
      {"volatility-weight", "X", "the head's loss on the first layer (default 0: the head only)"},
      {"volatility-batch", "N", "labelled positions per step (default 4096)"},
      {"volatility-lr", "X", "the head's learning rate, decayed as --lr (default: --lr)"}}};
@@ -143,8 +151,9 @@ void printConcepts(const EvalNetwork& network, const std::vector<EvalSample>& sa
     }
 }
 
-// The labelled positions of --volatility, split as the evaluation's games are.
-VolatilitySplit readVolatilitySamples(const std::string& list) {
+// The labelled positions of quillorn_volatility files, split as the
+// evaluation's games are.
+VolatilitySplit readVolatilitySamples(const std::string& list, const std::string& option) {
     VolatilitySplit split;
     std::stringstream names(list);
     for (std::string name; std::getline(names, name, ',');) {
@@ -153,12 +162,34 @@ VolatilitySplit readVolatilitySamples(const std::string& list) {
         addVolatilitySamples(file.records, static_cast<int>(file.header.depth), split);
     }
     if (split.train.empty() || split.validation.empty()) {
-        throw std::runtime_error("--volatility: no training or no validation positions");
+        throw std::runtime_error(option + ": no training or no validation positions");
     }
     return split;
 }
 
+// The settings of --game-volatility, checked before any data is read.
+std::optional<GameVolatility> gameVolatilityOf(const Arguments& args) {
+    if (args.has("volatility") && args.has("game-volatility")) {
+        throw cli::UsageError(
+            "--volatility and --game-volatility are two sources of labels: take one");
+    }
+    if (args.has("volatility-check") && !args.has("volatility") && !args.has("game-volatility")) {
+        throw cli::UsageError(
+            "--volatility-check scores a head: give --volatility or --game-volatility");
+    }
+    if (!args.has("game-volatility")) return std::nullopt;
+    GameVolatility settings;
+    settings.moves = static_cast<int>(args.integer("game-volatility", settings.moves, 1, 100));
+    const std::string plies = args.text("game-volatility-plies", "even");
+    if (plies != "even" && plies != "all") {
+        throw cli::UsageError("--game-volatility-plies must be even or all");
+    }
+    settings.everyPly = plies == "all";
+    return settings;
+}
+
 int trainEvalCommand(const Arguments& args) {
+    const std::optional<GameVolatility> gameVolatility = gameVolatilityOf(args);
     const std::string out = args.text("out", "");
     cli::prepareOutputFile(out);
     TargetSettings targets;
@@ -194,9 +225,20 @@ int trainEvalCommand(const Arguments& args) {
                 before.concepts);
 
     std::optional<VolatilityTraining> volatility;
-    if (args.has("volatility")) {
+    std::vector<VolatilitySample> check;
+    if (args.has("volatility") || gameVolatility) {
         volatility.emplace();
-        VolatilitySplit labelled = readVolatilitySamples(args.text("volatility", ""));
+        VolatilitySplit labelled;
+        if (gameVolatility) {
+            // The games are the training data's own, so their split is the evaluation's.
+            addGameVolatilitySamples(records, *gameVolatility, labelled);
+            if (labelled.train.empty() || labelled.validation.empty()) {
+                throw std::runtime_error(
+                    "--game-volatility: no training or no validation positions");
+            }
+        } else {
+            labelled = readVolatilitySamples(args.text("volatility", ""), "--volatility");
+        }
         volatility->train = std::move(labelled.train);
         volatility->validation = std::move(labelled.validation);
         volatility->weight = static_cast<float>(args.real("volatility-weight", 0));
@@ -217,6 +259,11 @@ int trainEvalCommand(const Arguments& args) {
             "start: validation loss %.6f correlation %.3f\n",
             volatility->train.size(), volatility->validation.size(), mean, start.loss,
             start.correlation);
+        if (args.has("volatility-check")) {
+            check = readVolatilitySamples(args.text("volatility-check", ""), "--volatility-check")
+                        .validation;
+            std::printf("volatility check: %zu held-out positions\n", check.size());
+        }
     }
     std::fflush(stdout);
 
@@ -233,6 +280,11 @@ int trainEvalCommand(const Arguments& args) {
                     "  volatility: train loss %.6f | validation loss %.6f correlation %.3f\n",
                     r.volatilityTrainLoss, r.volatilityValidation.loss,
                     r.volatilityValidation.correlation);
+                if (!check.empty()) {
+                    const VolatilityFit fit =
+                        measureVolatility(network, volatility->head, check, settings.threads);
+                    std::printf("  volatility check: correlation %.3f\n", fit.correlation);
+                }
                 selfplay::writeBlock(out + ".vol", blockFromHead(volatility->head));
             }
             std::fflush(stdout);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "tools/train/eval_samples.h"
+
 namespace quillorn::train {
 
 float volatilityTarget(const VolatilityRecord& record, int depth) {
@@ -24,8 +26,8 @@ void addVolatilitySamples(const std::vector<VolatilityRecord>& records, int dept
     for (const VolatilityRecord& r : records) {
         const auto last = r.scores + std::min(depth, MaxLabelDepth);
         if (std::find(r.scores, last, UnfinishedScore) != last) continue;
-        const bool held = (r.position.game * 2654435761u >> 16) % 20 == 0;
-        (held ? split.validation : split.train).push_back({r.position, volatilityTarget(r, depth)});
+        (isHeldOutGame(r.position.game) ? split.validation : split.train)
+            .push_back({r.position, volatilityTarget(r, depth)});
     }
 }
 
