@@ -7,11 +7,19 @@ cost per position of every budget.
 
   tools/selfplay/label_budget.py --engine build/uci/quillorn --data sample.bin \
       --positions 400 --budgets 2500,5000,10000,20000,40000 --reference 1000000 --workers 5
+
+A budget or reference is NODES, or NODES:OPTION=VALUE[:OPTION=VALUE...] to
+search with those UCI options set (every other search gets their defaults);
+several references give one error column each:
+
+  --budgets "10000,5000:Selective Search=true" \
+      --reference "2000000:Selective Search=true,2000000"
 """
 import argparse
 import math
 import os
 import random
+import re
 import struct
 import subprocess
 import sys
@@ -54,7 +62,7 @@ class Engine:
     def __init__(self, path):
         self.p = subprocess.Popen([path], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
         self.send("uci")
-        self.wait("uciok")
+        self.options = self.defaults(self.wait("uciok"))
 
     def send(self, line):
         self.p.stdin.write(line + "\n")
@@ -68,8 +76,26 @@ class Engine:
                 return lines
         raise RuntimeError("engine closed")
 
-    def score(self, fen, nodes):
+    def defaults(self, lines):
+        # "option name NAME type KIND default VALUE" -> {NAME: VALUE}
+        found = {}
+        for line in lines:
+            m = re.match(r"option name (.+?) type \S+ default (\S*)", line)
+            if m:
+                found[m.group(1)] = m.group(2)
+        return found
+
+    def score(self, fen, search, options):
+        """Score of fen by search (nodes, {option: value}); options lists every
+        option any search sets, with its default. Returns (cp, seconds), where
+        seconds leaves out the table clearing of ucinewgame."""
+        nodes, own = search
+        for name, default in options.items():
+            self.send(f"setoption name {name} value {own.get(name, default)}")
         self.send("ucinewgame")
+        self.send("isready")
+        self.wait("readyok")
+        start = time.perf_counter()
         self.send("position fen " + fen)
         self.send(f"go nodes {nodes}")
         score = None
@@ -79,8 +105,9 @@ class Engine:
                 i = words.index("score")
                 kind, value = words[i + 1], int(words[i + 2])
                 score = value if kind == "cp" else (3000 if value > 0 else -3000)
+        seconds = time.perf_counter() - start
         # A budget too small to finish depth 1 reports no score.
-        return None if score is None else max(-3000, min(3000, score))
+        return (None if score is None else max(-3000, min(3000, score))), seconds
 
     def close(self):
         self.send("quit")
@@ -91,17 +118,31 @@ def win_probability(cp):
     return 1.0 / (1.0 + math.exp(-cp / 400.0))
 
 
+def parse_search(text):
+    """NODES[:OPTION=VALUE...] -> (nodes, {option: value})."""
+    nodes, *settings = text.strip().split(":")
+    own = {}
+    for setting in settings:
+        name, sep, value = setting.partition("=")
+        if not sep:
+            raise SystemExit(f"label_budget.py: '{setting}' in '{text}' is not OPTION=VALUE")
+        own[name.strip()] = value.strip()
+    return int(nodes), own
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--engine", required=True)
     ap.add_argument("--data", required=True)
     ap.add_argument("--positions", type=int, default=400)
     ap.add_argument("--budgets", default="2500,5000,10000,20000,40000")
-    ap.add_argument("--reference", type=int, default=1000000)
+    ap.add_argument("--reference", default="1000000")
     ap.add_argument("--workers", type=int, default=os.cpu_count())
     ap.add_argument("--seed", type=int, default=1)
     args = ap.parse_args()
-    budgets = [int(b) for b in args.budgets.split(",")]
+    budgets = [b.strip() for b in args.budgets.split(",")]
+    references = [r.strip() for r in args.reference.split(",")]
+    searches = {text: parse_search(text) for text in budgets + references}
 
     quiet = [r for r in records(args.data) if r[2] >> 11 & 1]
     random.Random(args.seed).shuffle(quiet)
@@ -109,13 +150,14 @@ def main():
 
     def work(chunk):
         engine = Engine(args.engine)
-        rows = []
-        for fen in chunk:
-            row = {}
-            for nodes in budgets + [args.reference]:
-                start = time.perf_counter()
-                row[nodes] = (engine.score(fen, nodes), time.perf_counter() - start)
-            rows.append(row)
+        used = {name for _, own in searches.values() for name in own}
+        unknown = used - engine.options.keys()
+        if unknown:
+            engine.close()
+            raise SystemExit(f"label_budget.py: the engine has no option {sorted(unknown)}")
+        options = {name: engine.options[name] for name in used}
+        rows = [{text: engine.score(fen, search, options) for text, search in searches.items()}
+                for fen in chunk]
         engine.close()
         return rows
 
@@ -124,14 +166,24 @@ def main():
         rows = [row for part in pool.map(work, chunks) for row in part]
     rows = [r for r in rows if all(v[0] is not None for v in r.values())]
 
-    print(f"{len(rows)} quiet positions, reference {args.reference} nodes")
-    print("nodes     mse(win prob)  mean |cp diff|  seconds/position")
-    for nodes in budgets:
-        mse = sum((win_probability(r[nodes][0]) - win_probability(r[args.reference][0])) ** 2
-                  for r in rows) / len(rows)
-        cp = sum(abs(r[nodes][0] - r[args.reference][0]) for r in rows) / len(rows)
-        secs = sum(r[nodes][1] for r in rows) / len(rows)
-        print(f"{nodes:<9} {mse:.5f}        {cp:7.1f}         {secs:.4f}")
+    def mse(a, b):
+        return sum((win_probability(r[a][0]) - win_probability(r[b][0])) ** 2
+                   for r in rows) / len(rows)
+
+    def cp(a, b):
+        return sum(abs(r[a][0] - r[b][0]) for r in rows) / len(rows)
+
+    print(f"{len(rows)} quiet positions; references: " + "; ".join(
+        f"[{k}] {ref} ({sum(r[ref][1] for r in rows) / len(rows):.3f} s/position)"
+        for k, ref in enumerate(references)))
+    for k, a in enumerate(references):
+        for b in references[k + 1 :]:
+            print(f"references {a} and {b}: mse {mse(a, b):.5f}, mean |cp diff| {cp(a, b):.1f}")
+    print("search; then per reference: mse(win prob), mean |cp diff|; seconds/position")
+    for text in budgets:
+        errors = "  ".join(f"{mse(text, ref):.5f} {cp(text, ref):6.1f}" for ref in references)
+        secs = sum(r[text][1] for r in rows) / len(rows)
+        print(f"{text:<32} {errors}  {secs:.4f}")
     return 0
 
 
