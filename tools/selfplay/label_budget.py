@@ -144,7 +144,7 @@ def main():
     references = [r.strip() for r in args.reference.split(",")]
     searches = {text: parse_search(text) for text in budgets + references}
 
-    quiet = [r for r in records(args.data) if r[2] >> 11 & 1]
+    quiet = [r for r in records(args.data) if r[3] >> 11 & 1]  # the quiet bit of info
     random.Random(args.seed).shuffle(quiet)
     fens = [to_fen(occ, pcs, info) for occ, pcs, _, info, _ in quiet[: args.positions]]
 
