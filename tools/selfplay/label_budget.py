@@ -10,9 +10,11 @@ cost per position of every budget.
 
 A budget or reference is NODES, or NODES:OPTION=VALUE[:OPTION=VALUE...] to
 search with those UCI options set (every other search gets their defaults);
-several references give one error column each:
+several references give one error column each. The budget "stored" is the
+score the file holds, the label self-play wrote (its cost is in the
+generator's log):
 
-  --budgets "10000,5000:Selective Search=true" \
+  --budgets "stored,10000,5000:Selective Search=true" \
       --reference "2000000:Selective Search=true,2000000"
 """
 import argparse
@@ -142,11 +144,11 @@ def main():
     args = ap.parse_args()
     budgets = [b.strip() for b in args.budgets.split(",")]
     references = [r.strip() for r in args.reference.split(",")]
-    searches = {text: parse_search(text) for text in budgets + references}
+    searches = {text: parse_search(text) for text in budgets + references if text != "stored"}
 
     quiet = [r for r in records(args.data) if r[3] >> 11 & 1]  # the quiet bit of info
     random.Random(args.seed).shuffle(quiet)
-    fens = [to_fen(occ, pcs, info) for occ, pcs, _, info, _ in quiet[: args.positions]]
+    sample = [(to_fen(occ, pcs, info), score) for occ, pcs, score, info, _ in quiet[: args.positions]]
 
     def work(chunk):
         engine = Engine(args.engine)
@@ -156,12 +158,15 @@ def main():
             engine.close()
             raise SystemExit(f"label_budget.py: the engine has no option {sorted(unknown)}")
         options = {name: engine.options[name] for name in used}
-        rows = [{text: engine.score(fen, search, options) for text, search in searches.items()}
-                for fen in chunk]
+        rows = []
+        for fen, stored in chunk:
+            row = {text: engine.score(fen, search, options) for text, search in searches.items()}
+            row["stored"] = (stored, 0.0)
+            rows.append(row)
         engine.close()
         return rows
 
-    chunks = [fens[i :: args.workers] for i in range(args.workers)]
+    chunks = [sample[i :: args.workers] for i in range(args.workers)]
     with ThreadPoolExecutor(args.workers) as pool:
         rows = [row for part in pool.map(work, chunks) for row in part]
     rows = [r for r in rows if all(v[0] is not None for v in r.values())]
@@ -174,7 +179,8 @@ def main():
         return sum(abs(r[a][0] - r[b][0]) for r in rows) / len(rows)
 
     print(f"{len(rows)} quiet positions; references: " + "; ".join(
-        f"[{k}] {ref} ({sum(r[ref][1] for r in rows) / len(rows):.3f} s/position)"
+        f"[{k}] {ref} ({sum(r[ref][1] for r in rows) / len(rows):.3f} s/position, "
+        f"mean |cp| {sum(abs(r[ref][0]) for r in rows) / len(rows):.0f})"
         for k, ref in enumerate(references)))
     for k, a in enumerate(references):
         for b in references[k + 1 :]:
@@ -183,7 +189,7 @@ def main():
     for text in budgets:
         errors = "  ".join(f"{mse(text, ref):.5f} {cp(text, ref):6.1f}" for ref in references)
         secs = sum(r[text][1] for r in rows) / len(rows)
-        print(f"{text:<32} {errors}  {secs:.4f}")
+        print(f"{text:<32} {errors}  " + ("-" if text == "stored" else f"{secs:.4f}"))
     return 0
 
 
