@@ -152,25 +152,31 @@ TEST_F(ShardFiles, MergeOrdersGamesByIdAndCountsEverything) {
 }
 
 // Shards are reproducible only if a game depends on nothing but the seed and
-// its id: not on the games its engine played before.
+// its id: not on the games its engine played before, with either search
+// (the selective one keeps tables of its own).
 TEST(SelfPlayGame, DependsOnlyOnSeedAndId) {
     if (modelWeights() == nullptr) loadWeights();
-    GameSettings settings;
-    settings.nodesPerMove = 300;
-    settings.openingNodes = 100;
-    settings.maxPlies = 60;
-    settings.seed = 11;
-    auto fresh = std::make_unique<Engine>();
-    auto used = std::make_unique<Engine>();
-    resizeTable(fresh->table, 1u << 12);
-    resizeTable(used->table, 1u << 12);
-    playGame(*used, settings, 4);
-    const auto a = playGame(*fresh, settings, 5);
-    const auto b = playGame(*used, settings, 5);
-    ASSERT_EQ(a.size(), b.size());
-    EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(PackedPosition)), 0);
-    EXPECT_NE(std::memcmp(a.data(), playGame(*fresh, settings, 6).data(), sizeof(PackedPosition)),
-              0);
+    for (const bool selective : {false, true}) {
+        GameSettings settings;
+        settings.nodesPerMove = 300;
+        settings.openingNodes = 100;
+        settings.maxPlies = 60;
+        settings.seed = 11;
+        settings.selective = selective;
+        auto fresh = std::make_unique<Engine>();
+        auto used = std::make_unique<Engine>();
+        resizeTable(fresh->table, 1u << 12);
+        resizeTable(used->table, 1u << 12);
+        playGame(*used, settings, 4);
+        const auto a = playGame(*fresh, settings, 5);
+        const auto b = playGame(*used, settings, 5);
+        ASSERT_EQ(a.size(), b.size()) << selective;
+        EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(PackedPosition)), 0)
+            << selective;
+        EXPECT_NE(
+            std::memcmp(a.data(), playGame(*fresh, settings, 6).data(), sizeof(PackedPosition)), 0)
+            << selective;
+    }
 }
 
 }  // namespace

@@ -48,6 +48,8 @@ const Case Cases[] = {
     {QUILLORN_TOOL_quillorn_selfplay, "", 2, "--out is required"},
     {QUILLORN_TOOL_quillorn_selfplay, "--out x.bin --games 1 --thread 1", 2, "unknown option"},
     {QUILLORN_TOOL_quillorn_selfplay, "--out x.bin --games 0", 2, "--games must be between 1"},
+    {QUILLORN_TOOL_quillorn_selfplay, "--out x.bin --games 1 --search fast", 2,
+     "--search must be reference or selective, not 'fast'"},
     {QUILLORN_TOOL_quillorn_merge, "--help", 0, "--data FILE|FOLDER"},
     {QUILLORN_TOOL_quillorn_merge, "--out m.bin", 2, "--data is required"},
     {QUILLORN_TOOL_quillorn_merge, "--data /nonexistent/a.bin", 1,
@@ -174,6 +176,7 @@ TEST(ToolCommandLines, SelfPlayGenerationChecksEveryValueFirst) {
         {" --shards -3", "--shards needs a whole number of at least 1, not '-3'"},
         {" --seed 1e3", "--seed needs a whole number of at least 0, not '1e3'"},
         {" --random-plies x", "--random-plies needs a whole number of at least 0, not 'x'"},
+        {" --search fast", "--search must be reference or selective, not 'fast'"},
         {" --workers 0", "--workers needs a whole number of at least 1, not '0'"},
         {" --model /nonexistent/m.bin", "no file /nonexistent/m.bin"},
         {" --threads", "--threads needs a value"},
@@ -194,8 +197,9 @@ TEST(ToolCommandLines, SelfPlayRefusesAFileMadeWithOtherSettings) {
     const std::string common = " --games 2 --threads 1 --out " + out;
     ASSERT_EQ(runTool(QUILLORN_TOOL_quillorn_selfplay, "--seed 3 --nodes 300" + common).status, 0);
     const auto size = std::filesystem::file_size(out);
-    for (const std::string other : {"--seed 4 --nodes 300", "--seed 3 --nodes 2000",
-                                    "--seed 3 --nodes 300 --random-plies 2"}) {
+    for (const std::string other :
+         {"--seed 4 --nodes 300", "--seed 3 --nodes 2000", "--seed 3 --nodes 300 --random-plies 2",
+          "--seed 3 --nodes 300 --search selective"}) {
         const ToolRun run = runTool(QUILLORN_TOOL_quillorn_selfplay, other + common);
         EXPECT_EQ(run.status, 1) << other << "\n" << run.output;
         EXPECT_NE(run.output.find("was written with other settings"), std::string::npos)

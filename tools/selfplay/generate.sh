@@ -6,6 +6,7 @@
 # blocks into DIR):
 #   tools/selfplay/generate.sh --dir data/iter4 --seed 5 --nodes 10000 \
 #       --shard-games 500 --shards 200 --model nets/model.bin --predictor nets/predictor.bin
+# (--search selective plays the games with Selective Search; default reference)
 # Continue (also on another machine holding DIR/config and the blocks):
 #   tools/selfplay/generate.sh --dir data/iter4 [--workers N] [--threads T]
 #
@@ -17,7 +18,7 @@
 # `tools/selfplay/stop.sh DIR` stops it (to resize it, stop and start again).
 set -euo pipefail
 
-dir="" seed="" nodes="" shard_games="" shards="" model="" predictor="" random_plies=8
+dir="" seed="" nodes="" search="" shard_games="" shards="" model="" predictor="" random_plies=8
 workers=$(nproc) threads=1
 while [[ $# -gt 0 ]]; do
     case $1 in
@@ -28,6 +29,7 @@ while [[ $# -gt 0 ]]; do
     --dir) dir=$2 ;;
     --seed) seed=$2 ;;
     --nodes) nodes=$2 ;;
+    --search) search=$2 ;;
     --shard-games) shard_games=$2 ;;
     --shards) shards=$2 ;;
     --model) model=$2 ;;
@@ -36,7 +38,7 @@ while [[ $# -gt 0 ]]; do
     --workers) workers=$2 ;;
     --threads) threads=$2 ;;
     -h | --help)
-        sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'
+        sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'
         exit 0
         ;;
     *)
@@ -62,6 +64,8 @@ whole_number shards "$shards" 1
 whole_number random-plies "$random_plies" 0
 whole_number workers "$workers" 1
 whole_number threads "$threads" 1
+[[ -z $search || $search == reference || $search == selective ]] ||
+    { echo "generate.sh: --search must be reference or selective, not '$search'" >&2; exit 2; }
 for f in "$model" "$predictor"; do
     [[ -z $f || -f $f ]] || { echo "generate.sh: no file $f" >&2; exit 2; }
 done
@@ -77,13 +81,14 @@ if [[ ! -f $dir/config ]]; then
     cat >"$dir/config" <<CONFIG
 SEED=$seed
 NODES=$nodes
+SEARCH=${search:-reference}
 SHARD_GAMES=$shard_games
 SHARDS=$shards
 RANDOM_PLIES=$random_plies
 MODEL_SHA256=$(sha256sum <"$dir/model.bin" | cut -d' ' -f1)
 PREDICTOR_SHA256=$(sha256sum <"$dir/predictor.bin" | cut -d' ' -f1)
 CONFIG
-elif [[ -n $seed$nodes$shard_games$shards$model$predictor ]]; then
+elif [[ -n $seed$nodes$search$shard_games$shards$model$predictor ]]; then
     echo "generate.sh: $dir/config exists; its settings hold (only --workers/--threads may change)" >&2
     exit 2
 fi

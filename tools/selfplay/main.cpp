@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -36,6 +37,7 @@ const cli::Usage SelfPlayUsage{
      {"first-game", "ID", "id of the file's first game (default 0)"},
      {"threads", "T", "games played at once (default 8)"},
      {"nodes", "N", "search nodes per move (default 5000)"},
+     {"search", "NAME", "reference or selective (Selective Search; default reference)"},
      {"seed", "S", "game g uses a seed made from S and g (default 1)"},
      {"random-plies", "P", "random plies that open each game (default 8)"},
      {"model", "FILE", "evaluation block to play with (default: the built-in one)"},
@@ -67,10 +69,10 @@ void refuseOtherSettings(const std::filesystem::path& out, const GameSettings& s
         replayed.size() == stored.size() &&
         std::memcmp(replayed.data(), stored.data(), stored.size() * sizeof(PackedPosition)) == 0;
     if (!same) {
-        throw std::runtime_error(out.string() +
-                                 " was written with other settings (seed, nodes, random plies, "
-                                 "blocks or engine build): its first game plays differently; "
-                                 "choose another --out");
+        throw std::runtime_error(
+            out.string() +
+            " was written with other settings (seed, nodes, search, random plies, blocks or "
+            "engine build): its first game plays differently; choose another --out");
     }
 }
 
@@ -83,6 +85,11 @@ int run(const cli::Arguments& args) {
     settings.nodesPerMove = static_cast<std::uint64_t>(args.integer("nodes", 5000, 1));
     settings.randomPlies = static_cast<int>(args.integer("random-plies", 8, 0, 1000));
     settings.seed = static_cast<std::uint64_t>(args.integer("seed", 1, 0));
+    const std::string search = args.text("search", "reference");
+    if (search != "reference" && search != "selective") {
+        throw cli::UsageError("--search must be reference or selective, not '" + search + "'");
+    }
+    settings.selective = search == "selective";
     cli::prepareOutputFile(out);
 
     loadWeights();

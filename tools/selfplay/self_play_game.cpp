@@ -57,6 +57,7 @@ std::vector<PackedPosition> playGame(Engine& engine, const GameSettings& setting
                                      std::uint32_t gameId) {
     SplitMix64 rng{settings.seed * 0x9E3779B97F4A7C15ull + gameId};
     ucinewgameCommand(engine);
+    engine.selectiveSearch = settings.selective;
     playOpening(engine, settings, rng);
 
     std::vector<PackedPosition> records;

@@ -13,6 +13,7 @@ namespace quillorn::selfplay {
 
 struct GameSettings {
     std::uint64_t nodesPerMove = 5000;
+    bool selective = false;     // both sides (and the opening check) use Selective Search
     int randomPlies = 8;        // uniformly random legal moves from the start
     int openingNodes = 2000;    // balance check of the opening
     int openingMaxScore = 200;  // openings scored beyond this are redrawn
