@@ -10,7 +10,8 @@ cost per position of every budget.
 
 A budget or reference is NODES, or NODES:OPTION=VALUE[:OPTION=VALUE...] to
 search with those UCI options set (every other search gets their defaults);
-several references give one error column each. The budget "stored" is the
+several references give one error column each, and their mean in
+win-probability space one more. The budget "stored" is the
 score the file holds, the label self-play wrote (its cost is in the
 generator's log):
 
@@ -170,6 +171,14 @@ def main():
     with ThreadPoolExecutor(args.workers) as pool:
         rows = [row for part in pool.map(work, chunks) for row in part]
     rows = [r for r in rows if all(v[0] is not None for v in r.values())]
+    columns = list(references)
+    if len(references) > 1:
+        # Each search tends to agree with its own deep version; the mean of the
+        # references in win-probability space favours none of them.
+        for r in rows:
+            p = sum(win_probability(r[ref][0]) for ref in references) / len(references)
+            r["mean"] = (400.0 * math.log(p / (1.0 - p)), 0.0)
+        columns.append("mean")
 
     def mse(a, b):
         return sum((win_probability(r[a][0]) - win_probability(r[b][0])) ** 2
@@ -181,13 +190,13 @@ def main():
     print(f"{len(rows)} quiet positions; references: " + "; ".join(
         f"[{k}] {ref} ({sum(r[ref][1] for r in rows) / len(rows):.3f} s/position, "
         f"mean |cp| {sum(abs(r[ref][0]) for r in rows) / len(rows):.0f})"
-        for k, ref in enumerate(references)))
+        for k, ref in enumerate(columns)))
     for k, a in enumerate(references):
         for b in references[k + 1 :]:
             print(f"references {a} and {b}: mse {mse(a, b):.5f}, mean |cp diff| {cp(a, b):.1f}")
     print("search; then per reference: mse(win prob), mean |cp diff|; seconds/position")
     for text in budgets:
-        errors = "  ".join(f"{mse(text, ref):.5f} {cp(text, ref):6.1f}" for ref in references)
+        errors = "  ".join(f"{mse(text, ref):.5f} {cp(text, ref):6.1f}" for ref in columns)
         secs = sum(r[text][1] for r in rows) / len(rows)
         print(f"{text:<32} {errors}  " + ("-" if text == "stored" else f"{secs:.4f}"))
     return 0
