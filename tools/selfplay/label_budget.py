@@ -180,9 +180,18 @@ def main():
             r["mean"] = (400.0 * math.log(p / (1.0 - p)), 0.0)
         columns.append("mean")
 
+    def squares(a, b):
+        return [(win_probability(r[a][0]) - win_probability(r[b][0])) ** 2 for r in rows]
+
     def mse(a, b):
-        return sum((win_probability(r[a][0]) - win_probability(r[b][0])) ** 2
-                   for r in rows) / len(rows)
+        return sum(squares(a, b)) / len(rows)
+
+    def error(a, b):
+        # The mean squared error with its standard error over the positions.
+        e = squares(a, b)
+        m = sum(e) / len(e)
+        se = math.sqrt(sum((x - m) ** 2 for x in e) / (len(e) - 1) / len(e)) if len(e) > 1 else 0.0
+        return f"{m:.5f}±{se:.5f}"
 
     def cp(a, b):
         return sum(abs(r[a][0] - r[b][0]) for r in rows) / len(rows)
@@ -194,9 +203,10 @@ def main():
     for k, a in enumerate(references):
         for b in references[k + 1 :]:
             print(f"references {a} and {b}: mse {mse(a, b):.5f}, mean |cp diff| {cp(a, b):.1f}")
-    print("search; then per reference: mse(win prob), mean |cp diff|; seconds/position")
+    print("search; then per reference: mse(win prob)±standard error, mean |cp diff|; "
+          "seconds/position")
     for text in budgets:
-        errors = "  ".join(f"{mse(text, ref):.5f} {cp(text, ref):6.1f}" for ref in columns)
+        errors = "  ".join(f"{error(text, ref)} {cp(text, ref):6.1f}" for ref in columns)
         secs = sum(r[text][1] for r in rows) / len(rows)
         print(f"{text:<32} {errors}  " + ("-" if text == "stored" else f"{secs:.4f}"))
     return 0
