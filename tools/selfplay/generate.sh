@@ -38,7 +38,7 @@ while [[ $# -gt 0 ]]; do
     --workers) workers=$2 ;;
     --threads) threads=$2 ;;
     -h | --help)
-        sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'
+        sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'
         exit 0
         ;;
     *)
