@@ -151,6 +151,13 @@ void printConcepts(const EvalNetwork& network, const std::vector<EvalSample>& sa
     }
 }
 
+// A head needs positions to learn from and held-out ones to be scored on.
+void requireBothParts(const VolatilitySplit& split, const std::string& option) {
+    if (split.train.empty() || split.validation.empty()) {
+        throw std::runtime_error(option + ": no training or no validation positions");
+    }
+}
+
 // The labelled positions of quillorn_volatility files, split as the
 // evaluation's games are.
 VolatilitySplit readVolatilitySamples(const std::string& list, const std::string& option) {
@@ -161,9 +168,7 @@ VolatilitySplit readVolatilitySamples(const std::string& list, const std::string
         const VolatilityFile file = readVolatilityFile(name);
         addVolatilitySamples(file.records, static_cast<int>(file.header.depth), split);
     }
-    if (split.train.empty() || split.validation.empty()) {
-        throw std::runtime_error(option + ": no training or no validation positions");
-    }
+    requireBothParts(split, option);
     return split;
 }
 
@@ -232,10 +237,7 @@ int trainEvalCommand(const Arguments& args) {
         if (gameVolatility) {
             // The games are the training data's own, so their split is the evaluation's.
             addGameVolatilitySamples(records, *gameVolatility, labelled);
-            if (labelled.train.empty() || labelled.validation.empty()) {
-                throw std::runtime_error(
-                    "--game-volatility: no training or no validation positions");
-            }
+            requireBothParts(labelled, "--game-volatility");
         } else {
             labelled = readVolatilitySamples(args.text("volatility", ""), "--volatility");
         }
