@@ -62,8 +62,9 @@ TEST_P(MateSuite, ScoresEveryMateAtItsShortestDistance) {
         engine.sendLine("position fen " + c.fen);
         // Both searches go on past a mate until it is settled as the
         // shortest; the node cap ends the longer ones (each mate here is
-        // found well within it) at some 0.3 s a position.
-        engine.sendLine("go depth 24 nodes 2000000");
+        // found well within it: the slowest, with Selective Search on,
+        // after about 2 M nodes) at some 0.5 s a position.
+        engine.sendLine("go depth 24 nodes 4000000");
         const auto lines = engine.readUntil("bestmove ");
         ASSERT_FALSE(lines.empty()) << c.fen;
         EXPECT_EQ(finalScore(lines), "mate " + std::to_string(c.moves)) << c.fen;
