@@ -67,14 +67,14 @@ enum TunableId : int {
 inline constexpr std::array<Tunable, TunableCount> Tunables = {{
     // Late-move reductions: (LmrBase + 100 ln(depth) ln(move number) /
     // (LmrDivisor / 100)) / 100 plies, one ply less per LmrHistoryDivisor of history.
-    {"LmrBase", 75, 0, 200, 10},
-    {"LmrDivisor", 225, 100, 400, 15},
-    {"LmrHistoryDivisor", 8000, 2000, 20000, 800},
+    {"LmrBase", 84, 0, 200, 10},
+    {"LmrDivisor", 203, 100, 400, 15},
+    {"LmrHistoryDivisor", 6967, 2000, 20000, 800},
     // Internal iterative reduction from this depth on.
     {"IirDepth", 4, 2, 10, 1},
     // Reverse futility: depth at most RfpDepth, RfpMargin per ply.
     {"RfpDepth", 8, 3, 12, 1},
-    {"RfpMargin", 80, 30, 160, 6},
+    {"RfpMargin", 85, 30, 160, 6},
     // Null move: from NmpDepth, when the static evaluation is at least
     // beta - NmpEvalPerPly * depth + NmpEvalBase; reduction NmpBase + depth /
     // NmpDepthDivisor + min((eval - beta) / NmpEvalDivisor, NmpEvalCap).
@@ -92,16 +92,16 @@ inline constexpr std::array<Tunable, TunableCount> Tunables = {{
     // Futility: reduced depth at most FutilityDepth, evaluation +
     // FutilityBase + FutilityPerPly per reduced ply below alpha.
     {"FutilityDepth", 7, 2, 12, 1},
-    {"FutilityBase", 100, 20, 250, 10},
-    {"FutilityPerPly", 90, 30, 180, 8},
+    {"FutilityBase", 98, 20, 250, 10},
+    {"FutilityPerPly", 96, 30, 180, 8},
     // History pruning: depth at most HistoryPruneDepth, history below
     // -HistoryPrunePerPly per ply.
     {"HistoryPruneDepth", 3, 1, 6, 1},
-    {"HistoryPrunePerPly", 4000, 1000, 10000, 400},
+    {"HistoryPrunePerPly", 3827, 1000, 10000, 400},
     // Exchange pruning of quiet moves and of captures: depth limits and
     // centipawns per ply.
     {"QuietSeeDepth", 8, 3, 12, 1},
-    {"QuietSeePerPly", 60, 20, 150, 8},
+    {"QuietSeePerPly", 56, 20, 150, 8},
     {"CaptureSeeDepth", 6, 2, 10, 1},
     {"CaptureSeePerPly", 100, 40, 200, 10},
     // Quiescence: a capture whose victim and this margin stay below alpha is passed over.
