@@ -19,6 +19,7 @@
 #include "tools/train/game_volatility.h"
 #include "tools/train/volatility_file.h"
 #include "tools/train/volatility_label.h"
+#include "tools/train/window_labels.h"
 
 namespace {
 
@@ -304,3 +305,81 @@ TEST(VolatilityHead, LearnsAPlantedSignalAndLeavesTheNetworkAloneAtWeightZero) {
 }
 
 }  // namespace
+
+// Labels of the window's own outcome: the target must come from the node
+// counts of the right windows, and the positions of held-out games must never
+// reach the head's training set.
+TEST(WindowLabels, TargetReadsTheNamedWindowsAndHeldOutGamesOnlyValidate) {
+    const auto dir = tempPath("window-labels");
+    std::filesystem::create_directories(dir);
+    const std::array<std::string, 3> fens = {
+        "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1",
+        "8/3k1p2/3PpBp1/4P3/3K4/8/3b4/8 b - - 0 1",
+        "r3k2r/ppp2ppp/8/8/8/8/PPP2PPP/R3K2R w KQkq - 0 1"};
+    std::uint32_t heldOut = 0;
+    while (!isHeldOutGame(heldOut)) ++heldOut;
+    std::uint32_t kept = heldOut + 1;
+    while (isHeldOutGame(kept)) ++kept;
+    const std::array<std::uint32_t, 3> games = {kept, heldOut, kept};
+    // nodes[window][position]: every count different, so a swapped column shows.
+    const std::array<std::array<double, 3>, 3> nodes = {
+        {{1000, 5000, 9000}, {2000, 3000, 7000}, {4000, 6000, 8000}}};
+    {
+        std::ofstream fen(dir / "s.fen");
+        std::ofstream ids(dir / "s.games");
+        for (int i = 0; i < 3; ++i) {
+            fen << fens[i] << "\n";
+            ids << games[i] << "\n";
+        }
+        for (int w = 0; w < 3; ++w) {
+            std::ofstream csv(dir / ("n-" + std::to_string(20 * (w + 1)) + ".csv"));
+            for (int i = 0; i < 3; ++i) {
+                csv << i << ',' << 20 * (w + 1) << ",8,1," << nodes[w][i] << "\n";
+            }
+        }
+    }
+    const std::string fenPath = (dir / "s.fen").string();
+    const std::string prefix = (dir / "n").string();
+
+    struct TargetCase {
+        const char* text;
+        int numerator, denominator;  // window indices
+    };
+    for (const TargetCase& c :
+         {TargetCase{"20/60", 0, 2}, TargetCase{"40/60", 1, 2}, TargetCase{"20/40", 0, 1}}) {
+        VolatilitySplit split;
+        addWindowLabelSamples(fenPath, prefix, parseWindowLabelTarget(c.text), split);
+        ASSERT_EQ(split.train.size(), 2u) << c.text;
+        ASSERT_EQ(split.validation.size(), 1u) << c.text;
+        const std::array<const VolatilitySample*, 3> byPosition = {
+            &split.train[0], &split.validation[0], &split.train[1]};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_FLOAT_EQ(byPosition[i]->target,
+                            std::log(nodes[c.numerator][i] / nodes[c.denominator][i]))
+                << c.text << " position " << i;
+            EXPECT_EQ(byPosition[i]->position.game, games[i]);
+            chess::Board board;
+            ASSERT_TRUE(chess::setFen(board, fens[i]));
+            EXPECT_EQ(byPosition[i]->position.occupancy, board.occupied()) << i;
+            EXPECT_EQ(selfplay::sideToMoveOf(byPosition[i]->position),
+                      board.sideToMove == chess::White ? 0 : 1);
+        }
+    }
+
+    // Without game ids nothing is known to be held out: every position trains.
+    std::filesystem::remove(dir / "s.games");
+    VolatilitySplit untagged;
+    addWindowLabelSamples(fenPath, prefix, WindowLabelTarget{}, untagged);
+    EXPECT_EQ(untagged.train.size(), 3u);
+    EXPECT_TRUE(untagged.validation.empty());
+
+    // A games file that does not match the positions is refused, not misaligned.
+    std::ofstream(dir / "s.games") << kept << "\n";
+    VolatilitySplit mismatched;
+    EXPECT_THROW(addWindowLabelSamples(fenPath, prefix, WindowLabelTarget{}, mismatched),
+                 std::runtime_error);
+    for (const char* bad : {"20/20", "30/60", "60"}) {
+        EXPECT_THROW(parseWindowLabelTarget(bad), std::invalid_argument) << bad;
+    }
+    std::filesystem::remove_all(dir);
+}

@@ -24,6 +24,7 @@
 #include "tools/train/network_check.h"
 #include "tools/train/predictor_trainer.h"
 #include "tools/train/volatility_file.h"
+#include "tools/train/window_labels.h"
 #include "tools/train/window_signal.h"
 #include "tools/train/window_trainer.h"
 
@@ -39,7 +40,8 @@ const cli::Usage EvalUsage{
     "writing --out after every epoch. With --volatility, a linear head on the 384\n"
     "clipped latent values learns how much the searched score of labelled positions\n"
     "moves between iterations (quillorn_volatility), or with --game-volatility how\n"
-    "much the game's own searched score moves over the next K moves;\n"
+    "much the game's own searched score moves over the next K moves, or with\n"
+    "--window-labels the log ratio of two fixed windows' node counts to a depth;\n"
     "--volatility-weight lets its gradient shape the first layer.",
     {},
     {{"data", "FILE|FOLDER[,...]", "self-play data files; a folder gives its shard-*.bin", true},
@@ -61,6 +63,12 @@ const cli::Usage EvalUsage{
       "instead, label every quiet position with 2K later plies by how far its game's score moves"},
      {"game-volatility-plies", "even|all",
       "the later plies of --game-volatility: the same side to move only, or all (default even)"},
+     {"window-labels", "FEN[,...]",
+      "instead, positions searched with each fixed window (games beside a FEN as .games)"},
+     {"window-nodes", "PREFIX[,...]",
+      "the node counts of --window-labels: PREFIX-20.csv, -40.csv, -60.csv, one per FEN"},
+     {"window-target", "A/B",
+      "the label of --window-labels: log(nodes A / nodes B) (default 20/60)"},
      {"volatility-check", "FILE[,...]",
       "quillorn_volatility labels whose held-out positions score the head each epoch"},
      {"volatility-weight", "X", "the head's loss on the first layer (default 0: the head only)"},
@@ -172,15 +180,60 @@ VolatilitySplit readVolatilitySamples(const std::string& list, const std::string
     return split;
 }
 
+std::vector<std::string> splitList(const std::string& list) {
+    std::vector<std::string> items;
+    std::stringstream names(list);
+    for (std::string name; std::getline(names, name, ',');) {
+        if (!name.empty()) items.push_back(name);
+    }
+    return items;
+}
+
+// The files and target of --window-labels, checked before any data is read.
+struct WindowLabelOptions {
+    std::vector<std::string> fens;
+    std::vector<std::string> nodes;
+    WindowLabelTarget target;
+};
+
+std::optional<WindowLabelOptions> windowLabelsOf(const Arguments& args) {
+    if (!args.has("window-labels")) return std::nullopt;
+    WindowLabelOptions options{
+        splitList(args.text("window-labels", "")), splitList(args.text("window-nodes", "")), {}};
+    if (options.fens.size() != options.nodes.size()) {
+        throw cli::UsageError("--window-nodes needs one prefix for each file of --window-labels");
+    }
+    try {
+        options.target = parseWindowLabelTarget(args.text("window-target", "20/60"));
+    } catch (const std::invalid_argument&) {
+        throw cli::UsageError("--window-target must be two of the windows 20, 40, 60 as A/B");
+    }
+    return options;
+}
+
+// Held out by the evaluation's rule where the positions' game ids are known.
+VolatilitySplit readWindowLabelSamples(const WindowLabelOptions& options) {
+    VolatilitySplit split;
+    for (std::size_t i = 0; i < options.fens.size(); ++i) {
+        addWindowLabelSamples(options.fens[i], options.nodes[i], options.target, split);
+    }
+    requireBothParts(split, "--window-labels");
+    return split;
+}
+
 // The settings of --game-volatility, checked before any data is read.
 std::optional<GameVolatility> gameVolatilityOf(const Arguments& args) {
-    if (args.has("volatility") && args.has("game-volatility")) {
+    const int sources = static_cast<int>(args.has("volatility")) +
+                        static_cast<int>(args.has("game-volatility")) +
+                        static_cast<int>(args.has("window-labels"));
+    if (sources > 1) {
         throw cli::UsageError(
-            "--volatility and --game-volatility are two sources of labels: take one");
+            "--volatility, --game-volatility and --window-labels are sources of labels: take one");
     }
-    if (args.has("volatility-check") && !args.has("volatility") && !args.has("game-volatility")) {
+    if (args.has("volatility-check") && sources == 0) {
         throw cli::UsageError(
-            "--volatility-check scores a head: give --volatility or --game-volatility");
+            "--volatility-check scores a head: give --volatility, --game-volatility or "
+            "--window-labels");
     }
     if (!args.has("game-volatility")) return std::nullopt;
     GameVolatility settings;
@@ -195,6 +248,7 @@ std::optional<GameVolatility> gameVolatilityOf(const Arguments& args) {
 
 int trainEvalCommand(const Arguments& args) {
     const std::optional<GameVolatility> gameVolatility = gameVolatilityOf(args);
+    const std::optional<WindowLabelOptions> windowLabels = windowLabelsOf(args);
     const std::string out = args.text("out", "");
     cli::prepareOutputFile(out);
     TargetSettings targets;
@@ -231,13 +285,15 @@ int trainEvalCommand(const Arguments& args) {
 
     std::optional<VolatilityTraining> volatility;
     std::vector<VolatilitySample> check;
-    if (args.has("volatility") || gameVolatility) {
+    if (args.has("volatility") || gameVolatility || windowLabels) {
         volatility.emplace();
         VolatilitySplit labelled;
         if (gameVolatility) {
             // The games are the training data's own, so their split is the evaluation's.
             addGameVolatilitySamples(records, *gameVolatility, labelled);
             requireBothParts(labelled, "--game-volatility");
+        } else if (windowLabels) {
+            labelled = readWindowLabelSamples(*windowLabels);
         } else {
             labelled = readVolatilitySamples(args.text("volatility", ""), "--volatility");
         }

@@ -26,32 +26,6 @@ constexpr double WideDrift = 0.0028;
 constexpr int Units40 = 1;  // outputs moved by hidden unit 0
 constexpr int Units60 = 2;  // by hidden unit 1
 
-std::vector<double> nodeColumn(const std::string& path, std::size_t expected, int window) {
-    std::ifstream in(path);
-    if (!in) throw std::runtime_error("cannot read " + path);
-    std::vector<double> nodes;
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream fields(line);
-        std::string index, w, attempts, retries, count;
-        std::getline(fields, index, ',');
-        std::getline(fields, w, ',');
-        std::getline(fields, attempts, ',');
-        std::getline(fields, retries, ',');
-        std::getline(fields, count, ',');
-        if (std::stoul(index) != nodes.size() || std::stoi(w) != window) {
-            throw std::runtime_error(path + ": line " + std::to_string(nodes.size() + 1) +
-                                     " is not position " + std::to_string(nodes.size()) +
-                                     " searched with window " + std::to_string(window));
-        }
-        nodes.push_back(std::stod(count));
-    }
-    if (nodes.size() != expected) {
-        throw std::runtime_error(path + " has " + std::to_string(nodes.size()) +
-                                 " positions, expected " + std::to_string(expected));
-    }
-    return nodes;
-}
-
 // The predictor's parameters that training moves; the rest of the block is 0.
 struct ActiveUnits {
     std::array<int, Units40 + Units60> outputs;  // latent indices, the 40 one first
@@ -142,6 +116,32 @@ double sampleLoss(const std::vector<float>& w, const ActiveUnits& units, const W
 }
 
 }  // namespace
+
+std::vector<double> nodeColumn(const std::string& path, std::size_t expected, int window) {
+    std::ifstream in(path);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    std::vector<double> nodes;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        std::string index, w, attempts, retries, count;
+        std::getline(fields, index, ',');
+        std::getline(fields, w, ',');
+        std::getline(fields, attempts, ',');
+        std::getline(fields, retries, ',');
+        std::getline(fields, count, ',');
+        if (std::stoul(index) != nodes.size() || std::stoi(w) != window) {
+            throw std::runtime_error(path + ": line " + std::to_string(nodes.size() + 1) +
+                                     " is not position " + std::to_string(nodes.size()) +
+                                     " searched with window " + std::to_string(window));
+        }
+        nodes.push_back(std::stod(count));
+    }
+    if (nodes.size() != expected) {
+        throw std::runtime_error(path + " has " + std::to_string(nodes.size()) +
+                                 " positions, expected " + std::to_string(expected));
+    }
+    return nodes;
+}
 
 std::vector<WindowSample> readWindowSamples(const std::string& fenPath,
                                             const std::array<std::string, 3>& nodePaths) {

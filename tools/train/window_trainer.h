@@ -23,6 +23,10 @@ struct WindowSample {
     std::array<double, 3> nodes;  // to the fixed depth with window 20, 40, 60
 };
 
+// The node counts of a per-position file of quillorn_window_check searched
+// with `window`, checked to hold positions 0 .. expected - 1 in order.
+std::vector<double> nodeColumn(const std::string& path, std::size_t expected, int window);
+
 // Positions (one FEN a line) and the per-position files of
 // quillorn_window_check for --fixed-window 20, 40 and 60; needs the model
 // installed, as the latents are built with it.
