@@ -166,20 +166,6 @@ void requireBothParts(const VolatilitySplit& split, const std::string& option) {
     }
 }
 
-// The labelled positions of quillorn_volatility files, split as the
-// evaluation's games are.
-VolatilitySplit readVolatilitySamples(const std::string& list, const std::string& option) {
-    VolatilitySplit split;
-    std::stringstream names(list);
-    for (std::string name; std::getline(names, name, ',');) {
-        if (name.empty()) continue;
-        const VolatilityFile file = readVolatilityFile(name);
-        addVolatilitySamples(file.records, static_cast<int>(file.header.depth), split);
-    }
-    requireBothParts(split, option);
-    return split;
-}
-
 std::vector<std::string> splitList(const std::string& list) {
     std::vector<std::string> items;
     std::stringstream names(list);
@@ -187,6 +173,18 @@ std::vector<std::string> splitList(const std::string& list) {
         if (!name.empty()) items.push_back(name);
     }
     return items;
+}
+
+// The labelled positions of quillorn_volatility files, split as the
+// evaluation's games are.
+VolatilitySplit readVolatilitySamples(const std::string& list, const std::string& option) {
+    VolatilitySplit split;
+    for (const std::string& name : splitList(list)) {
+        const VolatilityFile file = readVolatilityFile(name);
+        addVolatilitySamples(file.records, static_cast<int>(file.header.depth), split);
+    }
+    requireBothParts(split, option);
+    return split;
 }
 
 // The files and target of --window-labels, checked before any data is read.
@@ -423,8 +421,7 @@ std::vector<std::vector<WindowSample>> readWindowSets(const std::string& fenList
     std::vector<std::vector<WindowSample>> sets;
     for (std::string fen, prefix;
          std::getline(fens, fen, ',') && std::getline(prefixes, prefix, ',');) {
-        sets.push_back(
-            readWindowSamples(fen, {prefix + "-20.csv", prefix + "-40.csv", prefix + "-60.csv"}));
+        sets.push_back(readWindowSamples(fen, prefix));
     }
     return sets;
 }

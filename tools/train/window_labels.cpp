@@ -7,7 +7,6 @@
 #include <stdexcept>
 #include <vector>
 
-#include "chess/fen.h"
 #include "tools/selfplay/training_record.h"
 #include "tools/train/eval_samples.h"
 #include "tools/train/window_trainer.h"
@@ -59,13 +58,8 @@ std::string gamesPathOf(const std::string& fenPath) {
 
 void addWindowLabelSamples(const std::string& fenPath, const std::string& nodePrefix,
                            const WindowLabelTarget& target, VolatilitySplit& split) {
-    std::ifstream in(fenPath);
-    if (!in) throw std::runtime_error("cannot read " + fenPath);
     std::vector<selfplay::PackedPosition> positions;
-    chess::Board board;
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        if (!chess::setFen(board, line)) throw std::runtime_error("bad FEN: " + line);
+    for (const chess::Board& board : readFenBoards(fenPath)) {
         positions.push_back(selfplay::packPosition(board, 0, 0, true));
     }
     std::optional<std::vector<std::uint32_t>> games;
@@ -76,12 +70,7 @@ void addWindowLabelSamples(const std::string& fenPath, const std::string& nodePr
                                      " does not have a game id for each position of " + fenPath);
         }
     }
-    std::array<std::vector<double>, 3> nodes;
-    for (int w = 0; w < 3; ++w) {
-        const int window = 20 * (w + 1);
-        nodes[w] = nodeColumn(nodePrefix + "-" + std::to_string(window) + ".csv", positions.size(),
-                              window);
-    }
+    const auto nodes = windowNodeCounts(nodePrefix, positions.size());
     for (std::size_t i = 0; i < positions.size(); ++i) {
         VolatilitySample sample{positions[i],
                                 windowLabel({nodes[0][i], nodes[1][i], nodes[2][i]}, target)};

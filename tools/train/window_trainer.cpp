@@ -115,8 +115,6 @@ double sampleLoss(const std::vector<float>& w, const ActiveUnits& units, const W
     return loss;
 }
 
-}  // namespace
-
 std::vector<double> nodeColumn(const std::string& path, std::size_t expected, int window) {
     std::ifstream in(path);
     if (!in) throw std::runtime_error("cannot read " + path);
@@ -143,24 +141,41 @@ std::vector<double> nodeColumn(const std::string& path, std::size_t expected, in
     return nodes;
 }
 
-std::vector<WindowSample> readWindowSamples(const std::string& fenPath,
-                                            const std::array<std::string, 3>& nodePaths) {
-    std::ifstream in(fenPath);
-    if (!in) throw std::runtime_error("cannot read " + fenPath);
-    std::vector<WindowSample> samples;
+}  // namespace
+
+std::vector<chess::Board> readFenBoards(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    std::vector<chess::Board> boards;
     chess::Board board;
-    Accumulator slot;
     for (std::string line; std::getline(in, line);) {
         if (line.empty() || line[0] == '#') continue;
         if (!chess::setFen(board, line)) throw std::runtime_error("bad FEN: " + line);
-        buildAccumulator(slot, board);
-        WindowSample s{};
-        clippedInput(slot, board.sideToMove, s.x.v.data());
-        samples.push_back(s);
+        boards.push_back(board);
     }
+    return boards;
+}
+
+std::array<std::vector<double>, 3> windowNodeCounts(const std::string& prefix,
+                                                    std::size_t expected) {
+    std::array<std::vector<double>, 3> nodes;
     for (int w = 0; w < 3; ++w) {
-        const std::vector<double> nodes = nodeColumn(nodePaths[w], samples.size(), 20 * (w + 1));
-        for (std::size_t i = 0; i < samples.size(); ++i) samples[i].nodes[w] = nodes[i];
+        const int window = 20 * (w + 1);
+        nodes[w] = nodeColumn(prefix + "-" + std::to_string(window) + ".csv", expected, window);
+    }
+    return nodes;
+}
+
+std::vector<WindowSample> readWindowSamples(const std::string& fenPath,
+                                            const std::string& nodePrefix) {
+    const std::vector<chess::Board> boards = readFenBoards(fenPath);
+    const auto nodes = windowNodeCounts(nodePrefix, boards.size());
+    std::vector<WindowSample> samples(boards.size());
+    Accumulator slot;
+    for (std::size_t i = 0; i < boards.size(); ++i) {
+        buildAccumulator(slot, boards[i]);
+        clippedInput(slot, boards[i].sideToMove, samples[i].x.v.data());
+        for (int w = 0; w < 3; ++w) samples[i].nodes[w] = nodes[w][i];
     }
     return samples;
 }

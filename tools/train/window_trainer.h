@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "chess/board.h"
 #include "latent/predictor.h"
 
 namespace quillorn::train {
@@ -23,15 +24,21 @@ struct WindowSample {
     std::array<double, 3> nodes;  // to the fixed depth with window 20, 40, 60
 };
 
-// The node counts of a per-position file of quillorn_window_check searched
-// with `window`, checked to hold positions 0 .. expected - 1 in order.
-std::vector<double> nodeColumn(const std::string& path, std::size_t expected, int window);
+// The positions of a FEN file, one a line (blank lines and lines starting
+// with '#' are passed over); throws on a line that is not a position.
+std::vector<chess::Board> readFenBoards(const std::string& path);
 
-// Positions (one FEN a line) and the per-position files of
-// quillorn_window_check for --fixed-window 20, 40 and 60; needs the model
-// installed, as the latents are built with it.
+// The node counts of positions 0 .. expected - 1, in order, from the
+// per-position files of quillorn_window_check for --fixed-window 20, 40 and
+// 60: `prefix`-20.csv, -40.csv and -60.csv; [w][i] is window 20 (w + 1).
+std::array<std::vector<double>, 3> windowNodeCounts(const std::string& prefix,
+                                                    std::size_t expected);
+
+// Positions (one FEN a line) and their node counts under `nodePrefix` (as
+// windowNodeCounts); needs the model installed, as the latents are built
+// with it.
 std::vector<WindowSample> readWindowSamples(const std::string& fenPath,
-                                            const std::array<std::string, 3>& nodePaths);
+                                            const std::string& nodePrefix);
 
 struct WindowTrainSettings {
     int steps = 3000;
