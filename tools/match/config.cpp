@@ -25,6 +25,8 @@ Games
   --nodes N                      fixed nodes per move instead of a clock
   --movetime MS                  fixed time per move instead of a clock
   --openings FILE                FEN/EPD file, one position a line ('#' comments)
+  --opening-start K              first position of the file played (default 1), so
+                                 that runs side by side play different openings
   --random-openings N            N random openings (default: games / 2, rounded up)
   --plies P                      plies in a random opening (default 8)
   --seed S                       seed for the random openings (default 1)
@@ -185,6 +187,8 @@ MatchConfig parseArguments(const std::vector<std::string>& args) {
             setLimit(tc);
         } else if (flag == "--openings") {
             c.openingsFile = value;
+        } else if (flag == "--opening-start") {
+            c.openingStart = positive(value, flag);
         } else if (flag == "--random-openings") {
             c.randomOpenings = positive(value, flag);
         } else if (flag == "--plies") {
@@ -241,6 +245,9 @@ MatchConfig parseArguments(const std::vector<std::string>& args) {
     }
     if (!c.openingsFile.empty() && c.randomOpenings > 0) {
         throw std::invalid_argument("give either --openings or --random-openings");
+    }
+    if (c.openingsFile.empty() && c.openingStart != 1) {
+        throw std::invalid_argument("--opening-start needs --openings");
     }
     return c;
 }

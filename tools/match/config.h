@@ -46,6 +46,7 @@ struct MatchConfig {
     int concurrency = 1;
     TimeControl timeControl;
     std::string openingsFile;
+    int openingStart = 1;    // the first line of openingsFile played, counted from 1
     int randomOpenings = 0;  // zero: as many as the games need
     int randomPlies = 8;
     std::uint64_t seed = 1;
