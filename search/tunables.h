@@ -79,16 +79,16 @@ inline constexpr std::array<Tunable, TunableCount> Tunables = {{
     // beta - NmpEvalPerPly * depth + NmpEvalBase; reduction NmpBase + depth /
     // NmpDepthDivisor + min((eval - beta) / NmpEvalDivisor, NmpEvalCap).
     {"NmpDepth", 3, 2, 6, 1},
-    {"NmpEvalBase", 180, 0, 400, 20},
-    {"NmpEvalPerPly", 20, 0, 60, 3},
+    {"NmpEvalBase", 150, 0, 400, 20},
+    {"NmpEvalPerPly", 21, 0, 60, 3},
     {"NmpBase", 3, 1, 6, 1},
     {"NmpDepthDivisor", 3, 2, 6, 1},
-    {"NmpEvalDivisor", 200, 80, 400, 20},
+    {"NmpEvalDivisor", 191, 80, 400, 20},
     {"NmpEvalCap", 3, 1, 6, 1},
     // Late-move pruning: depth at most LmpDepth, after (LmpBase + depth²)
     // moves, half of that when not improving.
     {"LmpDepth", 8, 3, 12, 1},
-    {"LmpBase", 3, 0, 10, 1},
+    {"LmpBase", 4, 0, 10, 1},
     // Futility: reduced depth at most FutilityDepth, evaluation +
     // FutilityBase + FutilityPerPly per reduced ply below alpha.
     {"FutilityDepth", 7, 2, 12, 1},
@@ -103,17 +103,17 @@ inline constexpr std::array<Tunable, TunableCount> Tunables = {{
     {"QuietSeeDepth", 8, 3, 12, 1},
     {"QuietSeePerPly", 56, 20, 150, 8},
     {"CaptureSeeDepth", 6, 2, 10, 1},
-    {"CaptureSeePerPly", 100, 40, 200, 10},
+    {"CaptureSeePerPly", 84, 40, 200, 10},
     // Quiescence: a capture whose victim and this margin stay below alpha is passed over.
-    {"DeltaMargin", 200, 50, 400, 20},
+    {"DeltaMargin", 256, 50, 400, 20},
     // History bonus: min(HistoryBonusPerPly * depth², HistoryBonusMax);
     // captures rank by victim plus capture history / CaptureHistoryDivisor.
-    {"HistoryBonusPerPly", 24, 8, 64, 3},
-    {"HistoryBonusMax", 2000, 500, 4000, 200},
+    {"HistoryBonusPerPly", 26, 8, 64, 3},
+    {"HistoryBonusMax", 2013, 500, 4000, 200},
     {"CaptureHistoryDivisor", 8, 2, 32, 2},
     // Aspiration: the window widens by AspirationGrowth percent per failure,
     // the full window past AspirationLimit centipawns.
-    {"AspirationGrowth", 50, 20, 150, 10},
+    {"AspirationGrowth", 60, 20, 150, 10},
     {"AspirationLimit", 600, 200, 1500, 50},
     // Time rule: a hard limit of TimeHardBudgets / 100 budgets, at most the
     // usable clock / TimeClockDivisor after a reserve of min(TimeReserveMs,
