@@ -37,6 +37,7 @@ const cli::Usage TuneUsage{
      {"r-end", "R", "learning rate at the end, relative to step squared (default 0.002)"},
      {"options", "LIST", "fixed UCI options of both engines, NAME=VALUE,NAME=VALUE"},
      {"plies", "N", "random plies of each opening (default 8)"},
+     {"openings", "FILE", "the openings from a FEN/EPD file instead, pair k playing line k"},
      {"resign", "RULE", "as quillorn_match's --resign (default movecount=3,score=800)"},
      {"draw", "RULE", "as quillorn_match's --draw (default movenumber=40,movecount=8,score=10)"}}};
 
@@ -81,9 +82,14 @@ int run(const cli::Arguments& args) {
     } else {
         cli::prepareOutputFile(statePath);
     }
+    if (args.has("openings") && args.has("plies")) {
+        throw cli::UsageError("--plies makes random openings; --openings reads them");
+    }
     const std::vector<match::Opening> openings =
-        match::randomOpenings(std::min(run.schedule.iterations, 20000),
-                              static_cast<int>(args.integer("plies", 8, 0, 200)), run.seed);
+        args.has("openings")
+            ? match::loadOpenings(args.text("openings", ""))
+            : match::randomOpenings(std::min(run.schedule.iterations, 20000),
+                                    static_cast<int>(args.integer("plies", 8, 0, 200)), run.seed);
 
     const auto play = [&](int k, const tune::Probe& probe) {
         match::MatchConfig config = base;
