@@ -16,7 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -96,7 +95,6 @@ int run(const cli::Arguments& args) {
     std::atomic<std::size_t> nextIndex{0};
     std::atomic<int> kept{0};
     std::atomic<bool> failed{false};
-    std::mutex progressMutex;
     const auto work = [&] {
         match::Player player;
         player.spec.command = args.text("engine", "");
@@ -113,7 +111,6 @@ int run(const cli::Arguments& args) {
                 break;
             }
             if (std::abs(*scores[i]) <= maxScore && ++kept % 100 == 0) {
-                const std::lock_guard lock(progressMutex);
                 std::fprintf(stderr, "%d of %d kept after %zu scored\n", kept.load(), count, i + 1);
             }
         }

@@ -55,6 +55,9 @@ std::vector<std::pair<std::string, std::string>> fixedOptions(const std::string&
 }
 
 int run(const cli::Arguments& args) {
+    if (args.has("openings") && args.has("plies")) {
+        throw cli::UsageError("--plies makes random openings; --openings reads them");
+    }
     std::ifstream paramFile(args.text("params", ""));
     if (!paramFile) throw std::runtime_error("cannot read " + args.text("params", ""));
     tune::Run run;
@@ -81,9 +84,6 @@ int run(const cli::Arguments& args) {
         std::cout << "resuming at iteration " << state.iteration << std::endl;
     } else {
         cli::prepareOutputFile(statePath);
-    }
-    if (args.has("openings") && args.has("plies")) {
-        throw cli::UsageError("--plies makes random openings; --openings reads them");
     }
     const std::vector<match::Opening> openings =
         args.has("openings")
