@@ -68,52 +68,52 @@ inline constexpr std::array<Tunable, TunableCount> Tunables = {{
     // Late-move reductions: (LmrBase + 100 ln(depth) ln(move number) /
     // (LmrDivisor / 100)) / 100 plies, one ply less per LmrHistoryDivisor of history.
     {"LmrBase", 84, 0, 200, 10},
-    {"LmrDivisor", 203, 100, 400, 15},
-    {"LmrHistoryDivisor", 6967, 2000, 20000, 800},
+    {"LmrDivisor", 181, 100, 400, 15},
+    {"LmrHistoryDivisor", 6763, 2000, 20000, 800},
     // Internal iterative reduction from this depth on.
     {"IirDepth", 4, 2, 10, 1},
     // Reverse futility: depth at most RfpDepth, RfpMargin per ply.
     {"RfpDepth", 8, 3, 12, 1},
-    {"RfpMargin", 85, 30, 160, 6},
+    {"RfpMargin", 88, 30, 160, 6},
     // Null move: from NmpDepth, when the static evaluation is at least
     // beta - NmpEvalPerPly * depth + NmpEvalBase; reduction NmpBase + depth /
     // NmpDepthDivisor + min((eval - beta) / NmpEvalDivisor, NmpEvalCap).
     {"NmpDepth", 3, 2, 6, 1},
-    {"NmpEvalBase", 150, 0, 400, 20},
-    {"NmpEvalPerPly", 21, 0, 60, 3},
+    {"NmpEvalBase", 139, 0, 400, 20},
+    {"NmpEvalPerPly", 23, 0, 60, 3},
     {"NmpBase", 3, 1, 6, 1},
     {"NmpDepthDivisor", 3, 2, 6, 1},
-    {"NmpEvalDivisor", 191, 80, 400, 20},
+    {"NmpEvalDivisor", 227, 80, 400, 20},
     {"NmpEvalCap", 3, 1, 6, 1},
     // Late-move pruning: depth at most LmpDepth, after (LmpBase + depth²)
     // moves, half of that when not improving.
     {"LmpDepth", 8, 3, 12, 1},
-    {"LmpBase", 4, 0, 10, 1},
+    {"LmpBase", 5, 0, 10, 1},
     // Futility: reduced depth at most FutilityDepth, evaluation +
     // FutilityBase + FutilityPerPly per reduced ply below alpha.
     {"FutilityDepth", 7, 2, 12, 1},
-    {"FutilityBase", 98, 20, 250, 10},
-    {"FutilityPerPly", 96, 30, 180, 8},
+    {"FutilityBase", 99, 20, 250, 10},
+    {"FutilityPerPly", 86, 30, 180, 8},
     // History pruning: depth at most HistoryPruneDepth, history below
     // -HistoryPrunePerPly per ply.
     {"HistoryPruneDepth", 3, 1, 6, 1},
-    {"HistoryPrunePerPly", 3827, 1000, 10000, 400},
+    {"HistoryPrunePerPly", 3670, 1000, 10000, 400},
     // Exchange pruning of quiet moves and of captures: depth limits and
     // centipawns per ply.
     {"QuietSeeDepth", 8, 3, 12, 1},
     {"QuietSeePerPly", 56, 20, 150, 8},
     {"CaptureSeeDepth", 6, 2, 10, 1},
-    {"CaptureSeePerPly", 84, 40, 200, 10},
+    {"CaptureSeePerPly", 82, 40, 200, 10},
     // Quiescence: a capture whose victim and this margin stay below alpha is passed over.
-    {"DeltaMargin", 256, 50, 400, 20},
+    {"DeltaMargin", 288, 50, 400, 20},
     // History bonus: min(HistoryBonusPerPly * depth², HistoryBonusMax);
     // captures rank by victim plus capture history / CaptureHistoryDivisor.
-    {"HistoryBonusPerPly", 26, 8, 64, 3},
-    {"HistoryBonusMax", 2013, 500, 4000, 200},
-    {"CaptureHistoryDivisor", 8, 2, 32, 2},
+    {"HistoryBonusPerPly", 28, 8, 64, 3},
+    {"HistoryBonusMax", 1922, 500, 4000, 200},
+    {"CaptureHistoryDivisor", 11, 2, 32, 2},
     // Aspiration: the window widens by AspirationGrowth percent per failure,
     // the full window past AspirationLimit centipawns.
-    {"AspirationGrowth", 60, 20, 150, 10},
+    {"AspirationGrowth", 57, 20, 150, 10},
     {"AspirationLimit", 600, 200, 1500, 50},
     // Time rule: a hard limit of TimeHardBudgets / 100 budgets, at most the
     // usable clock / TimeClockDivisor after a reserve of min(TimeReserveMs,
