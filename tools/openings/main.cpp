@@ -110,8 +110,11 @@ int run(const cli::Arguments& args) {
                 failed = true;
                 break;
             }
-            if (std::abs(*scores[i]) <= maxScore && ++kept % 100 == 0) {
-                std::fprintf(stderr, "%d of %d kept after %zu scored\n", kept.load(), count, i + 1);
+            if (std::abs(*scores[i]) > maxScore) continue;
+            // The count this thread made is the one it reports: another
+            // thread may have kept more since.
+            if (const int k = ++kept; k % 100 == 0) {
+                std::fprintf(stderr, "%d of %d kept after %zu scored\n", k, count, i + 1);
             }
         }
     };
