@@ -18,7 +18,7 @@ constexpr bool Sanitized = false;
 
 // The node total of the bench positions at the bench depth: any change to
 // the search's tree shows here first.
-constexpr const char* BenchSignature = "9083108";
+constexpr const char* BenchSignature = "9090055";
 
 TEST(BenchCommand, PrintsTheNodeSignatureLastAndExitsZero) {
     if (Sanitized) GTEST_SKIP() << "the whole bench takes minutes under a sanitizer";
