@@ -6,7 +6,8 @@
 #   tools/install-deps.sh --tests   # also clang and its libFuzzer runtime (the fuzzers),
 #                                   # chromium, Node.js and npm (the report page tests),
 #                                   # playwright-core from npm into tests/browser, and
-#                                   # fathom (the tablebase agreement test)
+#                                   # fathom (the tablebase agreement test) and stockfish
+#                                   # (the opponent of the tablebase endgame games)
 #
 # Made for Debian 12 (bookworm) and 13 (trixie); the package names carry no
 # version: the clang runtime package is the one that matches the installed
@@ -17,7 +18,7 @@
 # downloads no browser.
 set -euo pipefail
 
-usage() { sed -n '2,13s/^# \{0,1\}//p' "$0"; }
+usage() { sed -n '2,14s/^# \{0,1\}//p' "$0"; }
 tests=0
 case "${1:-}" in
   "") ;;
@@ -27,7 +28,7 @@ case "${1:-}" in
 esac
 
 needed="g++ (12 or later), CMake 3.25 or later, make, GoogleTest, Google Benchmark, zlib and libfathom"
-[ "$tests" -eq 1 ] && needed="$needed, clang with its libFuzzer runtime, chromium, Node.js and npm, fathom"
+[ "$tests" -eq 1 ] && needed="$needed, clang with its libFuzzer runtime, chromium, Node.js and npm, fathom, stockfish"
 if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
   echo "install-deps.sh: no dpkg/apt-get here, so nothing is installed; the build needs $needed." >&2
   command -v cmake >/dev/null && command -v c++ >/dev/null && exit 0
@@ -59,7 +60,7 @@ browser_packages() {
 
 packages=(g++ cmake make libgtest-dev libbenchmark-dev zlib1g-dev libfathom-dev)
 if [ "$tests" -eq 1 ]; then
-  packages+=(clang "$(clang_runtime)" chromium nodejs fathom)
+  packages+=(clang "$(clang_runtime)" chromium nodejs fathom stockfish)
   # Debian's nodejs comes without npm; other builds of nodejs bring their own.
   command -v npm >/dev/null || packages+=(npm)
 fi
