@@ -69,7 +69,7 @@ const Case Cases[] = {
     {QUILLORN_TOOL_quillorn_tune, "--engine e --params /nonexistent/p.txt --state s", 1,
      "cannot read /nonexistent/p.txt"},
     {QUILLORN_TOOL_quillorn_tune,
-     "--engine e --params " QUILLORN_TEST_DATA "/../../tools/tune/runs/run4/params.txt --state "
+     "--engine e --params " QUILLORN_TEST_DATA "/../../docs/results/archives/tune-runs/run4/params.txt --state "
      "/nonexistent/s --openings b.fen --plies 4",
      2, "--plies makes random openings; --openings reads them"},
     {QUILLORN_TOOL_quillorn_match, "", 2, "both --engine1 and --engine2 are required"},
