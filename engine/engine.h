@@ -31,6 +31,10 @@ struct SearchLimits {
     chess::MoveList searchMoves{};  // go searchmoves: the root moves searched; none = all
 };
 
+// What is certain about a search's root before it is searched: the tables'
+// result, or a draw when neither side has the material to mate.
+enum class RootResult : std::uint8_t { Unknown, Win, Draw, Loss };
+
 struct SearchCounters {
     std::uint64_t nodes = 0;
     std::uint64_t ttProbes = 0;
@@ -85,6 +89,8 @@ struct Engine {
     std::atomic<bool> stopFlag{false};
     TranspositionTable table;
     SearchLimits limits;
+    // The running search's root, as its info lines report it.
+    RootResult rootResult = RootResult::Unknown;
     // The time at which the node searches' budget test ends the search, set
     // from the limits by the time manager as the search starts; 0 = none.
     std::int32_t hardLimitMs = 0;

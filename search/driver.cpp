@@ -149,8 +149,10 @@ SearchOutcome searchPosition(Engine& engine, const SearchLimits& requested, bool
 
     const chess::MoveList searchable = allowedRootMoves(rootMoves, limits.searchMoves);
     // In the tables, only the moves that hold the root's best result.
-    const chess::MoveList holding = tablebaseRootMoves(engine, searchable);
-    const chess::MoveList allowed = holding.count != 0 ? holding : searchable;
+    const TableRoot table = tablebaseRoot(engine, searchable);
+    const chess::MoveList allowed = table.moves.count != 0 ? table.moves : searchable;
+    engine.rootResult =
+        chess::isInsufficientMaterial(engine.board) ? RootResult::Draw : table.result;
     const bool restricted = limits.searchMoves.count != 0 || allowed.count < searchable.count;
     const int shownLines = std::min(engine.options.multiPv, static_cast<int>(allowed.count));
     const int lines = std::max(shownLines, std::min(plan.lines, static_cast<int>(allowed.count)));

@@ -10,6 +10,19 @@
 
 namespace quillorn {
 
+int reportedScore(RootResult result, int score) {
+    switch (result) {
+        case RootResult::Win:
+            return score >= MateThreshold ? score : TablebaseWin;
+        case RootResult::Loss:
+            return score <= -MateThreshold ? score : -TablebaseWin;
+        case RootResult::Draw:
+            return 0;
+        default:
+            return score;
+    }
+}
+
 std::string formatInfoLine(const InfoFields& f, const std::string& pvText) {
     std::string line =
         "info depth " + std::to_string(f.depth) + " seldepth " + std::to_string(f.selDepth);
@@ -21,7 +34,8 @@ std::string formatInfoLine(const InfoFields& f, const std::string& pvText) {
         line += " score cp " + std::to_string(f.score);
     }
     if (f.showWdl) {
-        const WinDrawLoss wdl = winDrawLoss(f.score, f.material);
+        const WinDrawLoss wdl =
+            f.certainDraw ? WinDrawLoss{0, 1000, 0} : winDrawLoss(f.score, f.material);
         line += " wdl " + std::to_string(wdl.win) + " " + std::to_string(wdl.draw) + " " +
                 std::to_string(wdl.loss);
     }
@@ -39,12 +53,17 @@ void printInfoLine(const Engine& engine, int depth, int score, const std::string
                    int multiPv) {
     const int hashfull = hashfullPermille(engine.table);
     const SearchCounters& counters = engine.mainThread.counters;
-    InfoFields fields{
-        depth,  counters.selDepth, score, searchedNodes(engine), elapsedMs(engine), hashfull,
-        multiPv};
+    InfoFields fields{depth,
+                      counters.selDepth,
+                      reportedScore(engine.rootResult, score),
+                      searchedNodes(engine),
+                      elapsedMs(engine),
+                      hashfull,
+                      multiPv};
     if (engine.options.showWdl) {
         fields.showWdl = true;
         fields.material = materialCount(engine.board);
+        fields.certainDraw = engine.rootResult == RootResult::Draw;
     }
     if (!engine.options.tablebase.path.empty()) {
         fields.tbHits = static_cast<std::int64_t>(tablebaseHits(engine));

@@ -168,8 +168,8 @@ bool probeWinDrawLoss(ThreadState& thread, int ply, int& score) {
     return true;
 }
 
-chess::MoveList tablebaseRootMoves(Engine& engine, const chess::MoveList& allowed) {
-    chess::MoveList kept;
+TableRoot tablebaseRoot(Engine& engine, const chess::MoveList& allowed) {
+    TableRoot kept;
     const chess::Board& board = engine.board;
     const TablebaseSettings& settings = engine.options.tablebase;
     if (!inReach(settings, board)) return kept;
@@ -214,8 +214,11 @@ chess::MoveList tablebaseRootMoves(Engine& engine, const chess::MoveList& allowe
         distance = best == TB_WIN ? std::min(distance, r.distance) : std::max(distance, r.distance);
     }
     for (const Ranked& r : ranked) {
-        if (r.rank == best && (!byDistance || r.distance == distance)) kept.push(r.move);
+        if (r.rank == best && (!byDistance || r.distance == distance)) kept.moves.push(r.move);
     }
+    kept.result = best == TB_WIN    ? RootResult::Win
+                  : best == TB_LOSS ? RootResult::Loss
+                                    : RootResult::Draw;
     return kept;
 }
 

@@ -42,12 +42,19 @@ inline bool tablebaseCutoff(ThreadState& thread, int depth, int ply, int& score)
     return probeWinDrawLoss(thread, ply, score);
 }
 
-// The root moves among `allowed` that keep the best result the tables give
-// the root position: by win, draw or loss (the fifty-move rule counted as
-// SyzygyRule50 says), and when winning the moves that reach the next capture
-// or pawn move soonest, when losing latest. Empty when the root position is
-// not in the tables; counts a hit on the main thread when it is.
-chess::MoveList tablebaseRootMoves(Engine& engine, const chess::MoveList& allowed);
+struct TableRoot {
+    // The root moves among the allowed ones that keep the best result the
+    // tables give the root; empty when the root is not in the tables.
+    chess::MoveList moves;
+    RootResult result = RootResult::Unknown;  // that best result
+};
+
+// The root's result among `allowed` (the fifty-move rule counted as
+// SyzygyRule50 says: a win it spoils is a draw) and the moves that keep it:
+// when winning those that reach the next capture or pawn move soonest, when
+// losing latest. Counts a hit on the main thread when the root is in the
+// tables.
+TableRoot tablebaseRoot(Engine& engine, const chess::MoveList& allowed);
 
 // Successful probes of the running search, all threads together.
 std::uint64_t tablebaseHits(const Engine& engine);

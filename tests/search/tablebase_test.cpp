@@ -248,11 +248,16 @@ TEST(Tablebase, AgreesWithFathomOnRandomPositions) {
 
         // The root filter keeps only moves of the best kind fathom lists.
         engine->board = thread.board;
-        const chess::MoveList kept = tablebaseRootMoves(*engine, legal);
+        const TableRoot root = tablebaseRoot(*engine, legal);
+        const chess::MoveList& kept = root.moves;
         ASSERT_GT(kept.count, 0u) << fen;
         const std::vector<std::string>& best = !answer.winning.empty()   ? answer.winning
                                                : !answer.drawing.empty() ? answer.drawing
                                                                          : answer.losing;
+        const RootResult result = !answer.winning.empty()   ? RootResult::Win
+                                  : !answer.drawing.empty() ? RootResult::Draw
+                                                            : RootResult::Loss;
+        EXPECT_EQ(root.result, result) << fen;
         for (std::uint32_t k = 0; k < kept.count; ++k) {
             const std::string san = looseSan(pgn::toSan(thread.board, kept.move(k)));
             EXPECT_NE(std::find(best.begin(), best.end(), san), best.end())
@@ -266,11 +271,14 @@ TEST(Tablebase, AgreesWithFathomOnRandomPositions) {
 
 TEST(Tablebase, RootFilterShortensWinsAndLengthensLosses) {
     auto engine = engineWithTables();
+    RootResult result = RootResult::Unknown;
     const auto kept = [&](const std::string& fen) {
         EXPECT_TRUE(chess::setFen(engine->board, fen)) << fen;
         chess::MoveList legal;
         generateLegalMoves(legal, engine->board);
-        const chess::MoveList moves = tablebaseRootMoves(*engine, legal);
+        const TableRoot root = tablebaseRoot(*engine, legal);
+        const chess::MoveList& moves = root.moves;
+        result = root.result;
         std::vector<std::string> text;
         for (std::uint32_t k = 0; k < moves.count; ++k)
             text.push_back(chess::moveToUci(moves.move(k)));
@@ -280,17 +288,22 @@ TEST(Tablebase, RootFilterShortensWinsAndLengthensLosses) {
     // KQvK: only the queen move with the fewest plies to mate (13) is kept;
     // the king, lost in 16 plies at most, keeps the longest defence.
     EXPECT_EQ(kept("8/8/8/8/5k2/8/8/1K1Q4 w - - 0 1"), std::vector<std::string>{"d1h5"});
+    EXPECT_EQ(result, RootResult::Win);
     EXPECT_EQ(kept("8/8/8/8/8/3k4/8/1K1Q4 b - - 0 1"), std::vector<std::string>{"d3e4"});
+    EXPECT_EQ(result, RootResult::Loss);
     // Ninety plies without a capture or pawn move: only Kc3 still loses
     // within the fifty-move rule; the others are saved by it and all kept.
     EXPECT_EQ(kept("8/8/8/8/8/3k4/8/1K1Q4 b - - 90 1"),
               (std::vector<std::string>{"d3c4", "d3e3", "d3e4"}));
+    EXPECT_EQ(result, RootResult::Draw);
     // KRvKR: a draw; every move but giving the rook away is kept.
     const std::vector<std::string> draw = kept("8/8/8/4k3/8/8/7r/1K1R4 w - - 0 1");
+    EXPECT_EQ(result, RootResult::Draw);
     EXPECT_GT(draw.size(), 5u);
     EXPECT_EQ(std::count(draw.begin(), draw.end(), "d1d5"), 0);
     // Not in the tables: nothing is filtered.
     EXPECT_TRUE(kept(std::string(chess::StartFen)).empty());
+    EXPECT_EQ(result, RootResult::Unknown);
     EXPECT_TRUE(kept("8/8/8/4k3/8/8/7r/RK1R4 w - - 0 1").empty());
 }
 

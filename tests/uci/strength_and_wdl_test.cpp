@@ -39,6 +39,24 @@ TEST(ShowWdl, EveryInfoLineCarriesChancesThatSumToAThousand) {
     }
 }
 
+// Without tables: positions that neither side has the material to win.
+TEST(ShowWdl, DeadDrawsAreCertain) {
+    EngineProcess engine;
+    ask(engine, "setoption name UCI_ShowWDL value true");
+    for (const std::string fen : {"8/8/4k3/8/8/4K3/8/8 w - - 0 1", "8/8/4k3/8/8/4K3/4B3/8 b - - 0 1",
+                                  "8/8/4k3/8/8/4K3/8/6n1 w - - 0 1",
+                                  "5b2/8/4k3/8/8/4K3/8/2B5 w - - 0 1"}) {
+        const std::vector<std::string> lines = searchFrom(engine, "fen " + fen, "go depth 5");
+        int checked = 0;
+        for (const std::string& line : lines) {
+            if (!line.starts_with("info depth")) continue;
+            EXPECT_NE(line.find(" score cp 0 wdl 0 1000 0 "), std::string::npos) << line;
+            checked += 1;
+        }
+        EXPECT_GT(checked, 0) << fen;
+    }
+}
+
 // The node count of the last info line; 0 without one.
 std::uint64_t lastNodes(const std::vector<std::string>& lines) {
     return lastInfoNumber(lines, "nodes").value_or(0);

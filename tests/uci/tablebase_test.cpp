@@ -101,6 +101,44 @@ TEST(SyzygyOptions, BothSearchesProbeAndPlayOnlyMovesThatKeepTheResult) {
     }
 }
 
+// The score and chances of the last info line, "cp 20000 wdl 1000 0 0".
+std::string lastVerdict(const std::vector<std::string>& lines) {
+    const std::regex field(" score ((cp|mate) -?[0-9]+ wdl [0-9]+ [0-9]+ [0-9]+) ");
+    std::string verdict = "<no info line>";
+    for (const std::string& line : lines) {
+        if (std::smatch m; std::regex_search(line, m, field)) verdict = m[1];
+    }
+    return verdict;
+}
+
+TEST(SyzygyOptions, ARootInTheTablesReportsItsResult) {
+    struct Case {
+        std::string fen;
+        std::string verdict;
+    };
+    const std::vector<Case> cases = {
+        {"8/8/8/3k4/8/8/3r4/KQ6 w - - 0 1", "cp 20000 wdl 1000 0 0"},  // KQvKR, won
+        {"8/8/8/3k4/8/8/3r4/KQ6 b - - 0 1", "cp -20000 wdl 0 0 1000"},
+        {"8/8/8/4k3/8/8/8/2NNK3 w - - 0 1", "cp 0 wdl 0 1000 0"},    // KNNvK
+        {"8/8/3k4/8/8/8/4P3/4K3 w - - 0 1", "cp 0 wdl 0 1000 0"},    // KPvK, drawn
+        {"8/8/8/8/8/3k4/8/1K1Q4 b - - 90 1", "cp 0 wdl 0 1000 0"},   // saved by the fifty moves
+        {"7k/8/5KQ1/8/8/8/8/8 w - - 0 1", "mate 1 wdl 1000 0 0"},    // a proved mate stays one
+    };
+    for (const std::string threads : {"1", "3"}) {
+        for (const char* selective : {"false", "true"}) {
+            EngineProcess engine;
+            ask(engine, "setoption name SyzygyPath value " + TableFolder);
+            ask(engine, "setoption name UCI_ShowWDL value true");
+            ask(engine, "setoption name Threads value " + threads);
+            ask(engine, std::string("setoption name Selective Search value ") + selective);
+            for (const Case& c : cases) {
+                EXPECT_EQ(lastVerdict(searchFrom(engine, "fen " + c.fen, "go depth 6")), c.verdict)
+                    << c.fen << ", threads " << threads << ", selective " << selective;
+            }
+        }
+    }
+}
+
 TEST(SyzygyOptions, HelperThreadsProbeAndAreCounted) {
     EngineProcess engine;
     ask(engine, "setoption name SyzygyPath value " + TableFolder);
