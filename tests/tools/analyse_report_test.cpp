@@ -151,6 +151,51 @@ TEST(AnalyseReport, EmbedsOneEntryPerPlyWithWhitesPointOfView) {
     EXPECT_EQ(run.html.find("href="), std::string::npos);
 }
 
+// The best and the played move are scored in one root search each, with the
+// game's moves before it as history: the engine's own move is never judged,
+// and a repetition that saves a lost game is what the engine says it is.
+TEST(AnalyseReport, MovesAreJudgedAgainstTheSameSearchWithTheGamesHistory) {
+    const std::filesystem::path out =
+        std::filesystem::temp_directory_path() / "quillorn_analyse_history" / "out" / "r.html";
+    const AnalyseRun run = runAnalyse(
+        "--pgn " QUILLORN_TEST_DATA "/pgn/analyse_history.pgn --depth 8 --threads 2", out);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const JsonValue doc = quillorn::test::parseJson(embeddedJson(run.html));
+    EXPECT_EQ(doc["search"].text(), "selective");
+    const JsonValue::Array& games = doc["games"].array();
+    ASSERT_EQ(games.size(), 2u);
+    for (std::size_t g = 0; g < games.size(); ++g) {
+        for (const JsonValue& ply : games[g]["plies"].array()) {
+            SCOPED_TRACE("game " + std::to_string(g + 1) + ", " + ply["move"].text());
+            const JsonValue::Array& line = ply["bestLine"].array();
+            ASSERT_FALSE(line.empty());
+            EXPECT_LE(line.size(), analyse::BestLinePlies);
+            EXPECT_EQ(line[0].text(), ply["bestMoveSan"].text());
+            if (ply["bestMoveSan"].text() == ply["move"].text()) {
+                EXPECT_TRUE(std::holds_alternative<std::nullptr_t>(ply["judgement"].value));
+                EXPECT_EQ(ply["evalAfterCp"].number(), ply["evalCp"].number());
+            }
+        }
+    }
+
+    // 4. Qd1 misses the mate and lets black repeat; 4... Kg8 is the third
+    // occurrence, a draw, and black's best.
+    const JsonValue::Array& repetition = games[1]["plies"].array();
+    ASSERT_EQ(repetition.size(), 8u);
+    EXPECT_EQ(repetition[6]["judgement"].text(), "blunder");
+    EXPECT_EQ(repetition[6]["bestMoveSan"].text(), "Qd8#");
+    EXPECT_EQ(repetition[6]["evalAfterCp"].number(), 0);
+    const JsonValue& last = repetition[7];
+    EXPECT_EQ(last["bestMoveSan"].text(), "Kg8");
+    EXPECT_EQ(last["evalAfterCp"].number(), 0);
+    EXPECT_FALSE(last.has("mateAfter"));
+    const JsonValue& black = games[1]["players"]["black"];
+    EXPECT_EQ(
+        black["blunders"].number() + black["mistakes"].number() + black["inaccuracies"].number(),
+        0);
+    EXPECT_EQ(black["accuracy"].number(), 100);
+}
+
 // What follows "[%eval " up to "]": pawns with two decimals or #N.
 bool evalWellFormed(const std::string& v) {
     const auto digits = [](std::string_view d) {
@@ -192,7 +237,7 @@ TEST(AnalyseReport, AnnotatedPgnReadsBackWithTheSameGames) {
         }
         ASSERT_EQ(after[g].tags.size(), before[g].tags.size() + 1);
         EXPECT_EQ(after[g].tag("Event"), before[g].tag("Event"));
-        EXPECT_EQ(after[g].tag("Annotator"), "Quillorn, depth 3");
+        EXPECT_EQ(after[g].tag("Annotator"), "Quillorn, depth 3, selective search");
     }
 
     // An evaluation after every move but the mate, and one in the variation

@@ -40,10 +40,21 @@ std::string playerJson(const PlayerSummary& p) {
            ",\"blunders\":" + std::to_string(p.blunders) + '}';
 }
 
+std::string stringArray(const std::vector<std::string>& items) {
+    std::string out = "[";
+    for (const std::string& item : items) {
+        if (out.size() > 1) out += ',';
+        out += jsonString(item);
+    }
+    return out + ']';
+}
+
 }  // namespace
 
-std::string analysisJson(const std::vector<GameAnalysis>& games) {
-    std::string out = "{\"games\":[";
+std::string analysisJson(const std::vector<GameAnalysis>& games, const AnalysisSettings& settings) {
+    std::string out = "{\"search\":";
+    out += settings.selective ? "\"selective\"" : "\"reference\"";
+    out += ",\"games\":[";
     for (std::size_t g = 0; g < games.size(); ++g) {
         if (g > 0) out += ',';
         out += "{\"headers\":{";
@@ -72,6 +83,9 @@ std::string analysisJson(const std::vector<GameAnalysis>& games) {
                    ",\"bestMoveSan\":" + jsonString(p.bestMoveSan) + ",\"judgement\":";
             const char* judgement = judgementName(ply.judgement);
             out += judgement != nullptr ? jsonString(judgement) : "null";
+            out += ",\"bestLine\":" + stringArray(p.bestLine) +
+                   ",\"evalAfterCp\":" + std::to_string(ply.after.cp);
+            if (ply.after.mate) out += ",\"mateAfter\":" + std::to_string(*ply.after.mate);
             out += '}';
         }
         out += "],\"players\":{\"white\":" + playerJson(playerSummary(games[g], true)) +

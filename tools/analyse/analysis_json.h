@@ -1,9 +1,13 @@
 // The analysis as the JSON object the report page embeds:
-// {"games":[{"headers":{...},"plies":[{"move":"e4","bestMove":"e2e4",
-// "evalCp":31,"concepts":[[w,b],...],"driftMse":0.0012,"windowCp":40,
-// "bestMoveSan":"e4","judgement":null},...],"players":{"white":{"accuracy":
-// 91.2,"acpl":14.5,"inaccuracies":1,"mistakes":0,"blunders":0},"black":{...}}}]}
-// with "mate":N after "evalCp" for a mate score, "judgement" one of
+// {"search":"selective","games":[{"headers":{...},"plies":[{"move":"e4",
+// "bestMove":"e2e4","evalCp":31,"concepts":[[w,b],...],"driftMse":0.0012,
+// "windowCp":40,"bestMoveSan":"e4","judgement":null,"bestLine":["e4","e5"],
+// "evalAfterCp":31},...],"players":{"white":{"accuracy":91.2,"acpl":14.5,
+// "inaccuracies":1,"mistakes":0,"blunders":0},"black":{...}}}]}
+// with "search" "selective" or "reference"; per ply the evaluation of the
+// position the move was played in (evalCp, with "mate":N after it for a mate
+// score), the engine's best line there in SAN, and the played move's score
+// in the same search (evalAfterCp, with "mateAfter":N); "judgement" one of
 // "inaccuracy", "mistake", "blunder" or null, and accuracy and acpl null for
 // a side without moves.
 #pragma once
@@ -20,6 +24,6 @@ namespace analyse {
 // inside an HTML script element.
 std::string jsonString(std::string_view text);
 
-std::string analysisJson(const std::vector<GameAnalysis>& games);
+std::string analysisJson(const std::vector<GameAnalysis>& games, const AnalysisSettings& settings);
 
 }  // namespace analyse

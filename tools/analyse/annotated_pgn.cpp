@@ -12,12 +12,12 @@ const char* Capitalised[] = {"", "Inaccuracy", "Mistake", "Blunder"};
 
 }  // namespace
 
-std::string evalComment(const PositionAnalysis& p) {
+std::string evalComment(const Evaluation& e) {
     char text[32];
-    if (p.mate) {
-        std::snprintf(text, sizeof text, "#%d", *p.mate);
+    if (e.mate) {
+        std::snprintf(text, sizeof text, "#%d", *e.mate);
     } else {
-        std::snprintf(text, sizeof text, "%.2f", p.evalCp / 100.0);
+        std::snprintf(text, sizeof text, "%.2f", e.cp / 100.0);
     }
     return text;
 }
@@ -33,14 +33,15 @@ std::string annotatedPgn(const GameAnalysis& game, const std::string& annotator)
             i + 1 < game.plies.size() ? game.plies[i + 1].before : game.lastPosition;
         pgn::AnnotatedMove move{ply.san, judgementSuffix(ply.judgement), {}, {}, {}};
         // A checkmate or stalemate ends the game: there is nothing to evaluate.
-        if (after.bestMove != "0000") move.comment = "[%eval " + evalComment(after) + "]";
+        if (after.bestMove != "0000") move.comment = "[%eval " + evalComment(ply.after) + "]";
         if (ply.judgement != Judgement::None && !ply.before.bestMoveSan.empty() &&
             ply.before.bestMoveSan != ply.san) {
             move.comment += std::string(move.comment.empty() ? "" : " ") +
                             Capitalised[static_cast<int>(ply.judgement)] + ": " +
                             ply.before.bestMoveSan + " was best.";
             move.alternativeSan = ply.before.bestMoveSan;
-            move.alternativeComment = "[%eval " + evalComment(ply.before) + "]";
+            move.alternativeComment =
+                "[%eval " + evalComment({ply.before.evalCp, ply.before.mate}) + "]";
         }
         moves.push_back(std::move(move));
     }

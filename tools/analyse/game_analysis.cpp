@@ -26,44 +26,95 @@ namespace {
 using quillorn::Engine;
 
 // A score of the side to move as white's: ±30000 and moves to mate for mates.
-void setScore(PositionAnalysis& out, int score, bool whiteToMove) {
+Evaluation whitesEvaluation(int score, bool whiteToMove) {
     const int sign = whiteToMove ? 1 : -1;
+    Evaluation out;
     if (std::abs(score) >= quillorn::MateThreshold) {
         const int plies = quillorn::MateScore - std::abs(score);
         const int moves = (plies + 1) / 2;
-        out.evalCp = sign * (score > 0 ? MateEvalCp : -MateEvalCp);
+        out.cp = sign * (score > 0 ? MateEvalCp : -MateEvalCp);
         out.mate = sign * (score > 0 ? moves : -moves);
     } else {
-        out.evalCp = sign * score;
+        out.cp = sign * score;
     }
+    return out;
 }
 
-PositionAnalysis analysePosition(Engine& engine, const std::string& positionArgs,
-                                 const quillorn::SearchLimits& limits) {
+void setScore(PositionAnalysis& out, int score, bool whiteToMove) {
+    const Evaluation e = whitesEvaluation(score, whiteToMove);
+    out.evalCp = e.cp;
+    out.mate = e.mate;
+}
+
+// The search's principal variation in SAN, as far as it is legal and at most
+// BestLinePlies long; a search stopped by the clock may leave a line of its
+// unfinished depth, so only one that starts with the best move is used.
+std::vector<std::string> bestLine(const Engine& engine, chess::Move best) {
+    const quillorn::ThreadState& thread = engine.mainThread;
+    std::vector<std::string> line;
+    chess::Board board = engine.board;
+    const int length = std::min<int>(thread.pvLength[0], BestLinePlies);
+    if (length == 0 || static_cast<chess::Move>(thread.pvTable[0][0]) != best) {
+        return {pgn::toSan(board, best)};
+    }
+    for (int i = 0; i < length; ++i) {
+        const auto move = static_cast<chess::Move>(thread.pvTable[0][i]);
+        chess::MoveList legal;
+        quillorn::generateLegalMoves(legal, board);
+        if (std::find(legal.moves, legal.moves + legal.count, move) == legal.moves + legal.count)
+            break;
+        line.push_back(pgn::toSan(board, move));
+        chess::makeMove(board, move);
+    }
+    return line;
+}
+
+// What one position's searches found: the position itself and, when a move
+// was played from it, that move's score.
+struct RootResult {
+    PositionAnalysis position;
+    Evaluation played;
+};
+
+RootResult analysePosition(Engine& engine, const std::string& positionArgs,
+                           const quillorn::SearchLimits& limits, chess::Move played) {
     std::istringstream command(positionArgs);
     quillorn::positionCommand(engine, command);
     quillorn::ucinewgameCommand(engine);
     const bool white = engine.board.sideToMove == chess::White;
-    PositionAnalysis out;
+    RootResult out;
+    PositionAnalysis& p = out.position;
     if (!quillorn::hasLegalMove(engine.board)) {
         // The game is over: a mated side has lost, a stalemate is level.
-        out.bestMove = "0000";
-        if (quillorn::inCheck(engine.board)) setScore(out, -quillorn::MateScore, white);
+        p.bestMove = "0000";
+        if (quillorn::inCheck(engine.board)) setScore(p, -quillorn::MateScore, white);
         return out;
     }
     engine.stopFlag.store(false);
     const quillorn::SearchOutcome result = quillorn::searchPosition(engine, limits, false);
-    out.bestMove = chess::moveToUci(result.bestMove);
-    if (result.bestMove != chess::NoMove)
-        out.bestMoveSan = pgn::toSan(engine.board, result.bestMove);
-    setScore(out, result.score, white);
+    p.bestMove = chess::moveToUci(result.bestMove, engine.board.chess960);
+    if (result.bestMove != chess::NoMove) {
+        p.bestMoveSan = pgn::toSan(engine.board, result.bestMove);
+        p.bestLine = bestLine(engine, result.bestMove);
+    }
+    setScore(p, result.score, white);
     quillorn::Accumulator root;
     quillorn::buildAccumulator(root, engine.board);
     quillorn::LatentVector x;
     quillorn::clippedInput(root, engine.board.sideToMove, x.v.data());
-    out.concepts = quillorn::conceptValues(x, engine.board.sideToMove);
-    out.driftMse = engine.diagnostics.driftMse;
-    out.windowCp = engine.diagnostics.windowCp;
+    p.concepts = quillorn::conceptValues(x, engine.board.sideToMove);
+    p.driftMse = engine.diagnostics.driftMse;
+    p.windowCp = engine.diagnostics.windowCp;
+    out.played = {p.evalCp, p.mate};
+    if (played != chess::NoMove && played != result.bestMove) {
+        // The played move alone, in the same engine: what the best move's
+        // search learnt stays in its table.
+        quillorn::SearchLimits only = limits;
+        only.searchMoves.count = 0;
+        only.searchMoves.push(played);
+        engine.stopFlag.store(false);
+        out.played = whitesEvaluation(quillorn::searchPosition(engine, only, false).score, white);
+    }
     return out;
 }
 
@@ -87,13 +138,15 @@ GameAnalysis analyseGame(const pgn::PgnGame& game, const AnalysisSettings& setti
         command += chess::moveToUci(m.move);
         commands.push_back(command);
     }
-    std::vector<PositionAnalysis> positions(commands.size());
+    std::vector<RootResult> results(commands.size());
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
         auto engine = std::make_unique<Engine>();
         quillorn::resizeTable(engine->table, quillorn::DefaultTableEntries);
+        engine->selectiveSearch = settings.selective;
         for (std::size_t i = next++; i < commands.size(); i = next++) {
-            positions[i] = analysePosition(*engine, commands[i], settings.limits);
+            const chess::Move played = i < game.moves.size() ? game.moves[i].move : chess::NoMove;
+            results[i] = analysePosition(*engine, commands[i], settings.limits, played);
         }
     };
     const int threads = std::clamp<int>(
@@ -103,20 +156,23 @@ GameAnalysis analyseGame(const pgn::PgnGame& game, const AnalysisSettings& setti
     work();
     for (std::thread& t : pool) t.join();
 
-    GameAnalysis analysis{&game, {}, positions.back()};
+    GameAnalysis analysis{&game, {}, results.back().position};
     chess::Board board = start;
     for (std::size_t i = 0; i < game.moves.size(); ++i) {
         PlyAnalysis ply;
         ply.san = game.moves[i].san;
-        ply.uci = chess::moveToUci(game.moves[i].move);
+        ply.uci = chess::moveToUci(game.moves[i].move, board.chess960);
         ply.whiteMoved = board.sideToMove == chess::White;
-        ply.before = positions[i];
+        ply.before = results[i].position;
+        ply.after = results[i].played;
         chess::makeMove(board, game.moves[i].move);
         ply.fenAfter = chess::toFen(board);
-        const int after = positions[i + 1].evalCp;
-        ply.moverLossCp = moverLoss(positions[i].evalCp, after, ply.whiteMoved);
-        ply.expectedLoss = expectedScoreLoss(positions[i].evalCp, after, ply.whiteMoved);
-        ply.judgement = judge(ply.expectedLoss);
+        // The engine's own best move gave nothing away and is not judged.
+        if (ply.before.bestMove != ply.uci) {
+            ply.moverLossCp = moverLoss(ply.before.evalCp, ply.after.cp, ply.whiteMoved);
+            ply.expectedLoss = expectedScoreLoss(ply.before.evalCp, ply.after.cp, ply.whiteMoved);
+            ply.judgement = judge(ply.expectedLoss);
+        }
         analysis.plies.push_back(std::move(ply));
     }
     return analysis;

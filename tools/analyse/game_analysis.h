@@ -19,9 +19,19 @@ constexpr int MateEvalCp = 30000;
 // do not swell a player's average loss.
 constexpr int EvalCapCp = 1000;
 
+// The number of moves of the engine's best line that the page shows.
+constexpr std::size_t BestLinePlies = 6;
+
+// A search score from white's point of view.
+struct Evaluation {
+    int cp = 0;               // ±30000 for a mate
+    std::optional<int> mate;  // moves to mate, positive when white mates
+};
+
 struct PositionAnalysis {
     std::string bestMove;                // UCI; "0000" when the position has no legal move
     std::string bestMoveSan;             // the same move in SAN; "" when there is none
+    std::vector<std::string> bestLine;   // SAN, from the best move on, at most BestLinePlies
     int evalCp = 0;                      // white's point of view; ±30000 for a mate
     std::optional<int> mate;             // moves to mate, positive when white mates
     quillorn::ConceptValues concepts{};  // [concept][white, black]
@@ -34,6 +44,10 @@ struct PlyAnalysis {
     std::string uci;  // the same move in UCI
     bool whiteMoved = true;
     PositionAnalysis before;  // the position the move was played in
+    // The played move's score in the same root search as the best move's
+    // (its own searchmoves search when it is not the best): the position
+    // the move led to, as that search saw it.
+    Evaluation after;
     std::string fenAfter;     // the position the move led to
     int moverLossCp = 0;      // how much the move worsened the mover's evaluation
     double expectedLoss = 0;  // how much of the mover's expected score it gave away
@@ -49,12 +63,14 @@ struct GameAnalysis {
 struct AnalysisSettings {
     quillorn::SearchLimits limits;
     int threads = 1;
+    bool selective = true;  // the Selective Search option; false: the reference search
 };
 
 // Searches every position of the game's main line, the one after the last
 // move included, each after ucinewgame with the moves before it as history,
-// spread over `threads` engines; with a depth limit the result does not
-// depend on the thread count.
+// spread over `threads` engines; where the played move is not the engine's
+// best, the same engine then searches it alone (go searchmoves). With a
+// depth limit the result does not depend on the thread count.
 GameAnalysis analyseGame(const pgn::PgnGame& game, const AnalysisSettings& settings);
 
 // The mover's loss from `before` to `after` (both white's point of view,

@@ -38,7 +38,9 @@ const quillorn::cli::Usage AnalyseUsage{
       "also write the games as PGN with [%eval] comments, ?! ? ?? and best moves"},
      {"depth", "N", "search every position to depth N, 1..64 (default 10)"},
      {"movetime", "MS", "search every position for MS milliseconds instead of a depth"},
-     {"threads", "N", "positions searched at once, one engine each (default 1)"}}};
+     {"threads", "N", "positions searched at once, one engine each (default 1)"},
+     {"search", "KIND",
+      "selective (the engine's Selective Search, default) or reference (the reference search)"}}};
 
 void writeFile(const std::string& path, const std::string& text) {
     std::ofstream out(path);
@@ -54,6 +56,11 @@ int run(const Arguments& args) {
     }
     analyse::AnalysisSettings settings;
     settings.threads = static_cast<int>(args.integer("threads", 1, 1, 256));
+    const std::string search = args.text("search", "selective");
+    if (search != "selective" && search != "reference") {
+        throw quillorn::cli::UsageError("--search must be selective or reference, not " + search);
+    }
+    settings.selective = search == "selective";
     std::string settingsText;
     if (args.has("movetime")) {
         const auto ms = args.integer("movetime", 0, 1, 86'400'000);
@@ -98,7 +105,8 @@ int run(const Arguments& args) {
             analyse::counted(judged[2], "mistake", "mistakes").c_str(),
             analyse::counted(judged[3], "blunder", "blunders").c_str(), seconds);
     }
-    writeFile(outPath, analyse::reportHtml(analyses, settingsText));
+    settingsText += ", " + search + " search";
+    writeFile(outPath, analyse::reportHtml(analyses, settings, settingsText));
     if (!pgnOutPath.empty()) {
         std::string text;
         for (const analyse::GameAnalysis& analysis : analyses) {

@@ -49,6 +49,15 @@ std::string evalText(const PositionAnalysis& p) {
     return text;
 }
 
+// The evaluation after a move: the end of the game, or the played move's score.
+std::string evalAfterText(const PlyAnalysis& ply, const PositionAnalysis& next) {
+    if (next.bestMove == "0000") return evalText(next);
+    PositionAnalysis scored;
+    scored.evalCp = ply.after.cp;
+    scored.mate = ply.after.mate;
+    return evalText(scored);
+}
+
 std::string pair(const std::array<float, 2>& v) {
     return quillorn::formatGeneral(v[0], 6) + " / " + quillorn::formatGeneral(v[1], 6);
 }
@@ -108,7 +117,7 @@ std::string moveTable(const GameAnalysis& game) {
                 htmlEscape(p.bestMove) + "\" data-best-san=\"" + htmlEscape(p.bestMoveSan) +
                 "\" data-label=\"" + htmlEscape(label) + "\" data-judgement=\"" +
                 (judgement != nullptr ? judgement : "") + "\" data-eval=\"" +
-                htmlEscape(evalText(after)) + "\"><td>" + std::to_string(i + 1) +
+                htmlEscape(evalAfterText(ply, after)) + "\"><td>" + std::to_string(i + 1) +
                 "</td><td class=\"move\">" + htmlEscape(label) + "</td><td>" +
                 (judgement != nullptr ? judgement : "") + "</td><td>" + evalText(p) + "</td><td>" +
                 htmlEscape(p.bestMoveSan) + "</td><td>" + std::to_string(ply.moverLossCp) + "</td>";
@@ -194,7 +203,8 @@ std::string htmlEscape(std::string_view text) {
     return out;
 }
 
-std::string reportHtml(const std::vector<GameAnalysis>& games, const std::string& settingsText) {
+std::string reportHtml(const std::vector<GameAnalysis>& games, const AnalysisSettings& settings,
+                       const std::string& settingsText) {
     std::string html =
         "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
         "<title>Quillorn analysis</title><style>";
@@ -212,7 +222,7 @@ std::string reportHtml(const std::vector<GameAnalysis>& games, const std::string
             "(Home, End) the board last clicked. Concepts read from the evaluation network's "
             "latent, white / black; drift and window from the engine's latent forecast.</p>\n";
     for (const GameAnalysis& game : games) html += gameSection(game) + "\n";
-    html += "<script type=\"application/json\" id=\"analysis\">" + analysisJson(games) +
+    html += "<script type=\"application/json\" id=\"analysis\">" + analysisJson(games, settings) +
             "</script>\n<script>" + std::string(BoardScript) + "</script>\n</body></html>\n";
     return html;
 }

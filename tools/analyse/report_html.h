@@ -15,7 +15,8 @@ namespace analyse {
 
 std::string htmlEscape(std::string_view text);
 
-// `settingsText` describes the search, e.g. "depth 10".
-std::string reportHtml(const std::vector<GameAnalysis>& games, const std::string& settingsText);
+// `settingsText` describes the search, e.g. "depth 10, selective search".
+std::string reportHtml(const std::vector<GameAnalysis>& games, const AnalysisSettings& settings,
+                       const std::string& settingsText);
 
 }  // namespace analyse
