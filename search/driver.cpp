@@ -180,6 +180,8 @@ SearchOutcome searchPosition(Engine& engine, const SearchLimits& requested, bool
     std::vector<RootLine> depthLines;
     depthLines.reserve(static_cast<std::size_t>(lines));
     std::vector<RootLine> completedLines;  // those of the last completed depth
+    // A stop, the node limit or the clock ended the search inside a depth.
+    bool interrupted = false;
     // Takes the best of a depth's lines as the search's result so far.
     const auto adopt = [&](int depth, const RootLine& best) {
         bestMove = best.first;
@@ -194,11 +196,13 @@ SearchOutcome searchPosition(Engine& engine, const SearchLimits& requested, bool
         const int score = selective
                               ? selectiveIteration(thread, engine.diagnostics, depth, prevScore)
                               : searchIteration(thread, engine.diagnostics, depth, prevScore);
-        if (searchStopped(engine)) break;
+        interrupted = searchStopped(engine);
+        if (interrupted) break;
         depthLines.clear();
         depthLines.push_back(rootLine(thread, score));
         // A depth counts once all its lines are found.
-        if (!searchFurtherLines(thread, depth, allowed, lines, depthLines)) break;
+        interrupted = !searchFurtherLines(thread, depth, allowed, lines, depthLines);
+        if (interrupted) break;
         orderLines(depthLines);
         const RootLine& best = depthLines.front();
         const int share =
@@ -228,22 +232,31 @@ SearchOutcome searchPosition(Engine& engine, const SearchLimits& requested, bool
     }
     thread.rootMoves.count = 0;
     if (print) waitForRelease(engine);
-    const bool stopped = searchStopped(engine);
     stopHelpers(engine, helpers);
 
+    std::size_t played = 0;  // the played line's place among the completed ones
     if (plan.active && !completedLines.empty()) {
+        // The level's own lines; with MultiPV only those shown, so that the
+        // move played is the first of a line the GUI has.
+        std::size_t choices = std::min(completedLines.size(), static_cast<std::size_t>(plan.lines));
+        if (firstLineRank != 0) choices = std::min(choices, static_cast<std::size_t>(shownLines));
         std::vector<int> scores;
-        for (const RootLine& line : completedLines) scores.push_back(line.score);
-        const std::size_t k = chooseLine(scores, plan.temperatureCp, engine.strengthRandom);
-        if (k != 0) {
-            adopt(outcome.depth, completedLines[k]);
-            if (print && !stopped) {
-                printInfoLine(engine, outcome.depth, outcome.score, pvText, firstLineRank);
+        for (std::size_t k = 0; k < choices; ++k) scores.push_back(completedLines[k].score);
+        played = chooseLine(scores, plan.temperatureCp, engine.strengthRandom);
+        if (played != 0) {
+            adopt(outcome.depth, completedLines[played]);
+            // The one line shown becomes the searched line that is played.
+            if (print && !interrupted && firstLineRank == 0) {
+                printInfoLine(engine, outcome.depth, outcome.score, pvText, 0);
             }
         }
     }
-    if (print && stopped)
-        printInfoLine(engine, outcome.depth, outcome.score, pvText, firstLineRank);
+    // The last completed depth's line again, with the nodes and time of the
+    // whole search; a search that ended with its depth has printed it.
+    if (print && interrupted) {
+        const int rank = firstLineRank == 0 ? 0 : static_cast<int>(played) + 1;
+        printInfoLine(engine, outcome.depth, outcome.score, pvText, rank);
+    }
     outcome.bestMove = bestMove;
     if (print) {
         markEnding(engine);

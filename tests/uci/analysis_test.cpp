@@ -179,6 +179,14 @@ TEST(Analysis, InfiniteAndPonderSearchesGiveBestmoveOnlyWhenReleased) {
     engine.sendLine("go ponder wtime 100 btime 100");
     engine.sendLine("stop");
     EXPECT_TRUE(startsWith(linesUntil(engine, "bestmove").back(), "bestmove "));
+
+    // A search whose depths are all done prints nothing more at the stop.
+    engine.sendLine("go depth 3 infinite");
+    std::this_thread::sleep_for(100ms);
+    engine.sendLine("stop");
+    const auto info = infoLines(linesUntil(engine, "bestmove"));
+    ASSERT_EQ(info.size(), 3u);
+    EXPECT_EQ(field(info.back(), "depth"), "3");
 }
 
 TEST(Analysis, OutOfTurnCommandsAreReportedAndNeverHang) {

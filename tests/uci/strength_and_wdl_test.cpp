@@ -1,8 +1,10 @@
 // UCI_LimitStrength, UCI_Elo and UCI_ShowWDL through the real binary.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <regex>
 #include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -96,6 +98,46 @@ TEST(LimitStrength, WeakLevelsSearchLittleAndVaryTheirMoves) {
     };
     ask(engine, "ucinewgame");
     EXPECT_EQ(plain(engine), plain(fresh));
+}
+
+// With MultiPV every line shown is a searched one, a line repeated at the
+// end is the same line again, and the move played starts one of the lines
+// of the last depth.
+TEST(LimitStrength, WithMultiPvThePlayedMoveStartsAShownLine) {
+    EngineProcess engine;
+    ask(engine, "setoption name UCI_LimitStrength value true");
+    ask(engine, "setoption name UCI_Elo value 1400");
+    ask(engine, "setoption name MultiPV value 3");
+    const std::regex fields(" depth ([0-9]+) .* multipv ([0-9]) score (cp -?[0-9]+) .* pv (\\S+)");
+    std::set<std::string> played;
+    for (int i = 0; i < 16; ++i) {
+        const std::vector<std::string> lines =
+            searchFrom(engine, "startpos moves e2e4", i % 2 ? "go movetime 100" : "go nodes 2000");
+        ASSERT_FALSE(lines.empty());
+        // (depth, rank) -> score and first move
+        std::map<std::pair<int, int>, std::pair<std::string, std::string>> shown;
+        int lastDepth = 0;
+        for (const std::string& line : lines) {
+            if (!line.starts_with("info depth")) continue;
+            std::smatch m;
+            ASSERT_TRUE(std::regex_search(line, m, fields)) << line;
+            const std::pair<int, int> place{std::stoi(m[1]), std::stoi(m[2])};
+            const std::pair<std::string, std::string> line_{m[3], m[4]};
+            const auto [at, added] = shown.emplace(place, line_);
+            EXPECT_TRUE(added || at->second == line_) << "a line changed when repeated: " << line;
+            lastDepth = std::max(lastDepth, place.first);
+        }
+        std::set<std::string> firstMoves;
+        for (int rank = 1; rank <= 3; ++rank) {
+            ASSERT_TRUE(shown.contains({lastDepth, rank})) << "depth " << lastDepth;
+            firstMoves.insert(shown[{lastDepth, rank}].second);
+        }
+        EXPECT_EQ(firstMoves.size(), 3u) << "three different moves";
+        const std::string bestmove = lines.back().substr(9);
+        EXPECT_TRUE(firstMoves.contains(bestmove)) << bestmove;
+        played.insert(bestmove);
+    }
+    EXPECT_GT(played.size(), 1u) << "the level still chooses among the lines";
 }
 
 }  // namespace
