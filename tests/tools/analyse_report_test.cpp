@@ -1,6 +1,7 @@
 // Runs quillorn_analyse on a small PGN file as a user would and reads the
 // page it writes: the embedded JSON and the marked blunders.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -194,6 +195,49 @@ TEST(AnalyseReport, MovesAreJudgedAgainstTheSameSearchWithTheGamesHistory) {
         black["blunders"].number() + black["mistakes"].number() + black["inaccuracies"].number(),
         0);
     EXPECT_EQ(black["accuracy"].number(), 100);
+}
+
+// With tables, positions in them carry the tables' result, and only a move
+// that changes it is judged: a drawn ending the network misreads stays
+// unjudged, a queen given away for a draw is a blunder.
+TEST(AnalyseReport, TablesGiveTheirResultAndJudgeOnlyAChangeOfIt) {
+    const std::filesystem::path out =
+        std::filesystem::temp_directory_path() / "quillorn_analyse_tables" / "out" / "r.html";
+    const AnalyseRun run =
+        runAnalyse("--pgn " QUILLORN_TEST_DATA
+                   "/pgn/analyse_tables.pgn --depth 8 --syzygy " QUILLORN_TEST_DATA "/syzygy",
+                   out);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.errors.find("Syzygy: found"), std::string::npos) << run.errors;
+    const JsonValue doc = quillorn::test::parseJson(embeddedJson(run.html));
+    const JsonValue::Array& queen = doc["games"][0]["plies"].array();
+    ASSERT_EQ(queen.size(), 6u);
+    for (std::size_t i = 0; i < queen.size(); ++i) {
+        SCOPED_TRACE(queen[i]["move"].text());
+        const bool thrown = i == 4;  // 3. Qd7+
+        const bool drawn = i == 5;
+        EXPECT_EQ(queen[i]["knownResult"].text(), drawn ? "1/2-1/2" : "1-0");
+        EXPECT_EQ(queen[i]["knownResultAfter"].text(), thrown || drawn ? "1/2-1/2" : "1-0");
+        EXPECT_EQ(queen[i]["evalCp"].number(), drawn ? 0 : 20000);
+        if (thrown) {
+            EXPECT_EQ(queen[i]["judgement"].text(), "blunder");
+        } else {
+            EXPECT_TRUE(std::holds_alternative<std::nullptr_t>(queen[i]["judgement"].value));
+        }
+    }
+    for (const JsonValue& ply : doc["games"][1]["plies"].array()) {
+        SCOPED_TRACE(ply["move"].text());
+        EXPECT_EQ(ply["knownResult"].text(), "1/2-1/2");
+        EXPECT_EQ(ply["evalAfterCp"].number(), 0);
+        EXPECT_TRUE(std::holds_alternative<std::nullptr_t>(ply["judgement"].value));
+    }
+
+    const AnalyseRun missing = runAnalyse(
+        "--pgn " QUILLORN_TEST_DATA "/pgn/analyse_tables.pgn --syzygy /nonexistent/tables", out);
+    EXPECT_EQ(WEXITSTATUS(missing.status), 1);
+    EXPECT_NE(missing.errors.find("--syzygy: Syzygy: no tables found in /nonexistent/tables"),
+              std::string::npos)
+        << missing.errors;
 }
 
 // What follows "[%eval " up to "]": pawns with two decimals or #N.

@@ -86,6 +86,12 @@ std::string analysisJson(const std::vector<GameAnalysis>& games, const AnalysisS
             out += ",\"bestLine\":" + stringArray(p.bestLine) +
                    ",\"evalAfterCp\":" + std::to_string(ply.after.cp);
             if (ply.after.mate) out += ",\"mateAfter\":" + std::to_string(*ply.after.mate);
+            if (const char* known = knownResultText(p.known)) {
+                out += std::string(",\"knownResult\":") + jsonString(known);
+            }
+            if (const char* known = knownResultText(ply.after.known)) {
+                out += std::string(",\"knownResultAfter\":") + jsonString(known);
+            }
             out += '}';
         }
         out += "],\"players\":{\"white\":" + playerJson(playerSummary(games[g], true)) +

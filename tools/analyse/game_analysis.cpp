@@ -14,6 +14,7 @@
 #include "eval/accumulator.h"
 #include "eval/evaluate.h"
 #include "search/driver.h"
+#include "search/info_line.h"
 #include "search/node_search.h"
 #include "search/tt.h"
 #include "tools/pgn/san.h"
@@ -25,10 +26,29 @@ namespace {
 
 using quillorn::Engine;
 
-// A score of the side to move as white's: ±30000 and moves to mate for mates.
-Evaluation whitesEvaluation(int score, bool whiteToMove) {
+KnownResult whitesResult(quillorn::RootResult r, bool whiteToMove) {
+    switch (r) {
+        case quillorn::RootResult::Win:
+            return whiteToMove ? KnownResult::WhiteWins : KnownResult::BlackWins;
+        case quillorn::RootResult::Loss:
+            return whiteToMove ? KnownResult::BlackWins : KnownResult::WhiteWins;
+        case quillorn::RootResult::Draw:
+            return KnownResult::Draw;
+        case quillorn::RootResult::Unknown:
+            break;
+    }
+    return KnownResult::Unknown;
+}
+
+// The score of the side to move as the engine's info line reports it (a
+// mate, the tables' result, else the search's score), as white's: ±30000
+// and moves to mate for mates.
+Evaluation whitesEvaluation(const Engine& engine, int searchScore) {
+    const bool whiteToMove = engine.board.sideToMove == chess::White;
+    const int score = quillorn::reportedScore(engine.rootResult, searchScore);
     const int sign = whiteToMove ? 1 : -1;
     Evaluation out;
+    out.known = whitesResult(engine.rootResult, whiteToMove);
     if (std::abs(score) >= quillorn::MateThreshold) {
         const int plies = quillorn::MateScore - std::abs(score);
         const int moves = (plies + 1) / 2;
@@ -40,10 +60,10 @@ Evaluation whitesEvaluation(int score, bool whiteToMove) {
     return out;
 }
 
-void setScore(PositionAnalysis& out, int score, bool whiteToMove) {
-    const Evaluation e = whitesEvaluation(score, whiteToMove);
+void setScore(PositionAnalysis& out, const Evaluation& e) {
     out.evalCp = e.cp;
     out.mate = e.mate;
+    out.known = e.known;
 }
 
 // The search's principal variation in SAN, as far as it is legal and at most
@@ -71,23 +91,24 @@ std::vector<std::string> bestLine(const Engine& engine, chess::Move best) {
 
 // What one position's searches found: the position itself and, when a move
 // was played from it, that move's score.
-struct RootResult {
+struct RootSearches {
     PositionAnalysis position;
     Evaluation played;
 };
 
-RootResult analysePosition(Engine& engine, const std::string& positionArgs,
-                           const quillorn::SearchLimits& limits, chess::Move played) {
+RootSearches analysePosition(Engine& engine, const std::string& positionArgs,
+                             const quillorn::SearchLimits& limits, chess::Move played) {
     std::istringstream command(positionArgs);
     quillorn::positionCommand(engine, command);
     quillorn::ucinewgameCommand(engine);
-    const bool white = engine.board.sideToMove == chess::White;
-    RootResult out;
+    RootSearches out;
     PositionAnalysis& p = out.position;
     if (!quillorn::hasLegalMove(engine.board)) {
         // The game is over: a mated side has lost, a stalemate is level.
         p.bestMove = "0000";
-        if (quillorn::inCheck(engine.board)) setScore(p, -quillorn::MateScore, white);
+        engine.rootResult = quillorn::RootResult::Unknown;
+        if (quillorn::inCheck(engine.board))
+            setScore(p, whitesEvaluation(engine, -quillorn::MateScore));
         return out;
     }
     engine.stopFlag.store(false);
@@ -97,7 +118,7 @@ RootResult analysePosition(Engine& engine, const std::string& positionArgs,
         p.bestMoveSan = pgn::toSan(engine.board, result.bestMove);
         p.bestLine = bestLine(engine, result.bestMove);
     }
-    setScore(p, result.score, white);
+    setScore(p, whitesEvaluation(engine, result.score));
     quillorn::Accumulator root;
     quillorn::buildAccumulator(root, engine.board);
     quillorn::LatentVector x;
@@ -105,7 +126,7 @@ RootResult analysePosition(Engine& engine, const std::string& positionArgs,
     p.concepts = quillorn::conceptValues(x, engine.board.sideToMove);
     p.driftMse = engine.diagnostics.driftMse;
     p.windowCp = engine.diagnostics.windowCp;
-    out.played = {p.evalCp, p.mate};
+    out.played = {p.evalCp, p.mate, p.known};
     if (played != chess::NoMove && played != result.bestMove) {
         // The played move alone, in the same engine: what the best move's
         // search learnt stays in its table.
@@ -113,12 +134,27 @@ RootResult analysePosition(Engine& engine, const std::string& positionArgs,
         only.searchMoves.count = 0;
         only.searchMoves.push(played);
         engine.stopFlag.store(false);
-        out.played = whitesEvaluation(quillorn::searchPosition(engine, only, false).score, white);
+        const int score = quillorn::searchPosition(engine, only, false).score;
+        out.played = whitesEvaluation(engine, score);
     }
     return out;
 }
 
 }  // namespace
+
+const char* knownResultText(KnownResult r) {
+    switch (r) {
+        case KnownResult::WhiteWins:
+            return "1-0";
+        case KnownResult::Draw:
+            return "1/2-1/2";
+        case KnownResult::BlackWins:
+            return "0-1";
+        case KnownResult::Unknown:
+            break;
+    }
+    return nullptr;
+}
 
 int moverLoss(int beforeCp, int afterCp, bool whiteMoved) {
     const int before = std::clamp(beforeCp, -EvalCapCp, EvalCapCp);
@@ -138,12 +174,13 @@ GameAnalysis analyseGame(const pgn::PgnGame& game, const AnalysisSettings& setti
         command += chess::moveToUci(m.move);
         commands.push_back(command);
     }
-    std::vector<RootResult> results(commands.size());
+    std::vector<RootSearches> results(commands.size());
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
         auto engine = std::make_unique<Engine>();
         quillorn::resizeTable(engine->table, quillorn::DefaultTableEntries);
         engine->selectiveSearch = settings.selective;
+        engine->options.tablebase = settings.tablebase;
         for (std::size_t i = next++; i < commands.size(); i = next++) {
             const chess::Move played = i < game.moves.size() ? game.moves[i].move : chess::NoMove;
             results[i] = analysePosition(*engine, commands[i], settings.limits, played);
@@ -167,8 +204,11 @@ GameAnalysis analyseGame(const pgn::PgnGame& game, const AnalysisSettings& setti
         ply.after = results[i].played;
         chess::makeMove(board, game.moves[i].move);
         ply.fenAfter = chess::toFen(board);
-        // The engine's own best move gave nothing away and is not judged.
-        if (ply.before.bestMove != ply.uci) {
+        // The engine's own best move gave nothing away and is not judged,
+        // nor a move that keeps a known result.
+        const bool keptResult =
+            ply.before.known != KnownResult::Unknown && ply.before.known == ply.after.known;
+        if (ply.before.bestMove != ply.uci && !keptResult) {
             ply.moverLossCp = moverLoss(ply.before.evalCp, ply.after.cp, ply.whiteMoved);
             ply.expectedLoss = expectedScoreLoss(ply.before.evalCp, ply.after.cp, ply.whiteMoved);
             ply.judgement = judge(ply.expectedLoss);

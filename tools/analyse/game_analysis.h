@@ -22,18 +22,24 @@ constexpr int EvalCapCp = 1000;
 // The number of moves of the engine's best line that the page shows.
 constexpr std::size_t BestLinePlies = 6;
 
+// A result that is certain before any search: the endgame tables' (the
+// fifty-move rule counted), or a draw for too little material to mate.
+enum class KnownResult { Unknown, WhiteWins, Draw, BlackWins };
+
 // A search score from white's point of view.
 struct Evaluation {
-    int cp = 0;               // ±30000 for a mate
+    int cp = 0;               // ±30000 for a mate, ±20000 for a table win without one
     std::optional<int> mate;  // moves to mate, positive when white mates
+    KnownResult known = KnownResult::Unknown;
 };
 
 struct PositionAnalysis {
-    std::string bestMove;                // UCI; "0000" when the position has no legal move
-    std::string bestMoveSan;             // the same move in SAN; "" when there is none
-    std::vector<std::string> bestLine;   // SAN, from the best move on, at most BestLinePlies
-    int evalCp = 0;                      // white's point of view; ±30000 for a mate
-    std::optional<int> mate;             // moves to mate, positive when white mates
+    std::string bestMove;               // UCI; "0000" when the position has no legal move
+    std::string bestMoveSan;            // the same move in SAN; "" when there is none
+    std::vector<std::string> bestLine;  // SAN, from the best move on, at most BestLinePlies
+    int evalCp = 0;                     // white's point of view; ±30000 for a mate
+    std::optional<int> mate;            // moves to mate, positive when white mates
+    KnownResult known = KnownResult::Unknown;
     quillorn::ConceptValues concepts{};  // [concept][white, black]
     double driftMse = 0;
     int windowCp = 0;
@@ -64,6 +70,8 @@ struct AnalysisSettings {
     quillorn::SearchLimits limits;
     int threads = 1;
     bool selective = true;  // the Selective Search option; false: the reference search
+    // Loaded once (quillorn::loadTablebases) and shared by every engine.
+    quillorn::TablebaseSettings tablebase;
 };
 
 // Searches every position of the game's main line, the one after the last
@@ -72,6 +80,9 @@ struct AnalysisSettings {
 // best, the same engine then searches it alone (go searchmoves). With a
 // depth limit the result does not depend on the thread count.
 GameAnalysis analyseGame(const pgn::PgnGame& game, const AnalysisSettings& settings);
+
+// "1-0", "1/2-1/2" or "0-1"; nullptr for KnownResult::Unknown.
+const char* knownResultText(KnownResult r);
 
 // The mover's loss from `before` to `after` (both white's point of view,
 // capped at ±EvalCapCp), never negative.

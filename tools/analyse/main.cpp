@@ -9,6 +9,7 @@
 #include <string>
 
 #include "eval/weights.h"
+#include "search/tablebase.h"
 #include "tools/analyse/annotated_pgn.h"
 #include "tools/analyse/game_analysis.h"
 #include "tools/analyse/report_html.h"
@@ -39,6 +40,8 @@ const quillorn::cli::Usage AnalyseUsage{
      {"depth", "N", "search every position to depth N, 1..64 (default 10)"},
      {"movetime", "MS", "search every position for MS milliseconds instead of a depth"},
      {"threads", "N", "positions searched at once, one engine each (default 1)"},
+     {"syzygy", "DIR",
+      "Syzygy tables (folders separated by ':'): positions in them get the tables' result"},
      {"search", "KIND",
       "selective (the engine's Selective Search, default) or reference (the reference search)"}}};
 
@@ -76,6 +79,14 @@ int run(const Arguments& args) {
     std::error_code error;
     if (std::filesystem::is_directory(pgnPath, error)) {
         throw std::runtime_error("--pgn " + pgnPath + " is a folder; give a PGN file");
+    }
+    if (args.has("syzygy")) {
+        const std::string report =
+            quillorn::loadTablebases(settings.tablebase, args.text("syzygy", ""));
+        if (settings.tablebase.loadedPieces == 0) {
+            throw std::runtime_error("--syzygy: " + report.substr(std::string_view("info string ").size()));
+        }
+        std::fprintf(stderr, "%s", report.substr(std::string_view("info string ").size()).c_str());
     }
     std::ifstream in(pgnPath);
     if (!in) throw std::runtime_error("cannot read " + pgnPath);
