@@ -1,5 +1,6 @@
-/* The two weight blocks, linked into read-only data at build time.
-   QUILLORN_MODEL_BLOCK and QUILLORN_PREDICTOR_BLOCK name the .bin files. */
+/* The weight blocks, linked into read-only data at build time.
+   QUILLORN_MODEL_BLOCK, QUILLORN_PREDICTOR_BLOCK and QUILLORN_SELECTIVE_BLOCK
+   name the .bin files. */
 
         .section .rodata
         .balign 64
@@ -19,5 +20,14 @@ quillornPredictorBlock:
         .incbin QUILLORN_PREDICTOR_BLOCK
 quillornPredictorBlockEnd:
         .size quillornPredictorBlock, quillornPredictorBlockEnd - quillornPredictorBlock
+
+        .balign 64
+        .globl quillornSelectiveBlock
+        .globl quillornSelectiveBlockEnd
+        .type quillornSelectiveBlock, @object
+quillornSelectiveBlock:
+        .incbin QUILLORN_SELECTIVE_BLOCK
+quillornSelectiveBlockEnd:
+        .size quillornSelectiveBlock, quillornSelectiveBlockEnd - quillornSelectiveBlock
 
         .section .note.GNU-stack,"",@progbits

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "eval/selective_net.h"
+
 // Start and end of each block, placed in read-only data by embedded_blocks.S.
 extern "C" {
 extern const unsigned char quillornModelBlock[];
@@ -40,6 +42,7 @@ std::span<const unsigned char> embeddedPredictorBlock() {
 void loadWeights() {
     modelBuffer = copyBlock(embeddedModelBlock(), ModelFloats);
     predictorBuffer = copyBlock(embeddedPredictorBlock(), PredictorFloats);
+    loadSelectiveNet();
 }
 
 }  // namespace quillorn

@@ -27,7 +27,8 @@ inline const float* alignedWeights(const float* owner) {
     return reinterpret_cast<const float*>((address + WeightAlignment - 1) & ~(WeightAlignment - 1));
 }
 
-// Allocates both buffers zero-filled and copies the embedded blocks in.
+// Allocates both buffers zero-filled and copies the embedded blocks in; also
+// loads the selective search's network (eval/selective_net.h).
 void loadWeights();
 
 // The blocks as linked into the program.

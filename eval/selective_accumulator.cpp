@@ -1,0 +1,112 @@
+#include "eval/selective_accumulator.h"
+
+#include <bit>
+
+namespace quillorn {
+
+namespace {
+
+void buildPerspective(SelectiveAccumulator& slot, const chess::Board& board,
+                      const SelectiveWeights& weights, int perspective) {
+    const SelectiveView view = selectiveView(perspective, board.kingSquare(perspective));
+    slot.view[perspective] = view;
+    std::int16_t* values = slot.values[perspective];
+    for (int i = 0; i < SelectiveHidden; ++i) values[i] = weights.featureBias[i];
+    for (chess::Bitboard occupied = board.occupied(); occupied; occupied &= occupied - 1) {
+        const int square = std::countr_zero(occupied);
+        const std::int16_t* row =
+            weights.featureRow(selectiveRow(perspective, view, board.mailbox[square], square));
+        for (int i = 0; i < SelectiveHidden; ++i) {
+            values[i] = static_cast<std::int16_t>(values[i] + row[i]);
+        }
+    }
+}
+
+template <int Count>
+void updatePerspective(std::int16_t* child, const std::int16_t* parent,
+                       const std::int16_t* const* rows, SelectiveKernel kernel) {
+#ifdef QUILLORN_SELECTIVE_VECTOR
+    if (kernel == SelectiveKernel::Vector) {
+        updateLanesVector<Count, SelectiveHidden>(child, parent, rows);
+        return;
+    }
+#endif
+    (void)kernel;
+    updateLanesScalar<Count, SelectiveHidden>(child, parent, rows);
+}
+
+// Where the king lands: castling puts it on the g- or c-file wherever it
+// started, as chess960 needs; the move's target is then its own rook.
+int kingDestination(chess::Move move) {
+    const int from = chess::moveFrom(move);
+    const int to = chess::moveTo(move);
+    if (chess::moveType(move) != chess::Castling) return to;
+    return chess::makeSquare(to > from ? 6 : 2, chess::rankOf(from));
+}
+
+}  // namespace
+
+void buildSelectiveAccumulator(SelectiveAccumulator& slot, const chess::Board& board,
+                               const SelectiveWeights& weights) {
+    for (int perspective = 0; perspective < 2; ++perspective) {
+        buildPerspective(slot, board, weights, perspective);
+    }
+}
+
+bool selectiveRefreshes(const AccumulatorChange& change) {
+    if (!SelectiveKingViews || change.moved == chess::NoPiece ||
+        chess::typeOf(change.moved) != chess::King) {
+        return false;
+    }
+    const int side = chess::colourOf(change.moved);
+    return selectiveView(side, chess::moveFrom(change.move)) !=
+           selectiveView(side, kingDestination(change.move));
+}
+
+void applySelectiveChange(SelectiveAccumulator& child, const SelectiveAccumulator& parent,
+                          const AccumulatorChange& change, const chess::Board& board,
+                          const SelectiveWeights& weights, SelectiveKernel kernel) {
+    if (change.move == chess::NoMove) {  // a null move changes no piece
+        child = parent;
+        return;
+    }
+    const chess::Move move = change.move;
+    const int from = chess::moveFrom(move);
+    const int to = chess::moveTo(move);
+    const int type = chess::moveType(move);
+    const bool castling = type == chess::Castling;
+    const int moved = change.moved;
+    const int captured = change.captured;  // the own rook when castling
+    const int captureSquare = type == chess::EnPassant ? (to ^ 8) : to;
+    const int placed = type == chess::Promotion ? moved + chess::movePromo(move) + 1 : moved;
+    const int destination = kingDestination(move);
+    const int rookDestination = chess::makeSquare(to > from ? 5 : 3, chess::rankOf(from));
+    const int rowCount = castling ? 4 : captured != chess::NoPiece ? 3 : 2;
+    const int refreshed =
+        selectiveRefreshes(change) ? chess::colourOf(moved) : -1;  // the mover's perspective
+
+    for (int k = 0; k < 2; ++k) {
+        if (k == refreshed) {
+            buildPerspective(child, board, weights, k);
+            continue;
+        }
+        const SelectiveView view = parent.view[k];
+        child.view[k] = view;
+        const auto row = [&](int piece, int square) {
+            return weights.featureRow(selectiveRow(k, view, piece, square));
+        };
+        const std::int16_t* rows[4] = {row(moved, from), row(placed, destination), nullptr,
+                                       nullptr};
+        if (rowCount > 2) rows[2] = row(captured, captureSquare);
+        if (rowCount > 3) rows[3] = row(captured, rookDestination);
+        if (rowCount == 2) {
+            updatePerspective<2>(child.values[k], parent.values[k], rows, kernel);
+        } else if (rowCount == 3) {
+            updatePerspective<3>(child.values[k], parent.values[k], rows, kernel);
+        } else {
+            updatePerspective<4>(child.values[k], parent.values[k], rows, kernel);
+        }
+    }
+}
+
+}  // namespace quillorn

@@ -1,0 +1,65 @@
+// The selective network's first layer for one ply: int16 sums for both
+// perspectives, built from a board or derived from the parent ply's through
+// what the move changed.
+#pragma once
+
+#include <cstdint>
+
+#include "chess/board.h"
+#include "eval/accumulator.h"
+#include "eval/selective_net.h"
+#include "eval/selective_simd.h"
+
+namespace quillorn {
+
+// How a perspective sees the board: its king's input bucket, and the square
+// xor that turns a board square into its own (56 flips black's view top to
+// bottom, 7 mirrors it left to right).
+struct SelectiveView {
+    std::uint8_t bucket = 0;
+    std::uint8_t flip = 0;
+
+    friend bool operator==(SelectiveView, SelectiveView) = default;
+};
+
+// Whether a king's square can change its perspective's view at all.
+constexpr bool SelectiveKingViews = SelectiveInputBuckets > 1 || SelectiveMirrored;
+
+constexpr SelectiveView selectiveView(int perspective, int kingSquare) {
+    int flip = perspective == chess::White ? 0 : 56;
+    if (SelectiveMirrored && ((kingSquare ^ flip) & 7) >= 4) flip |= 7;
+    return {SelectiveKingBucket[kingSquare ^ flip], static_cast<std::uint8_t>(flip)};
+}
+
+// Feature row of a piece on a square in a perspective: own pieces first,
+// then the other side's, in the perspective's king bucket.
+constexpr int selectiveRow(int perspective, SelectiveView view, int piece, int square) {
+    const int own = perspective == chess::White ? piece : (piece + 6) % 12;
+    return view.bucket * SelectiveFeatures + own * 64 + (square ^ view.flip);
+}
+
+struct alignas(64) SelectiveAccumulator {
+    std::int16_t values[2][SelectiveHidden];  // 0: white's perspective, 1: black's
+    SelectiveView view[2];
+};
+
+// Which form of the inner loops to run: the widest vector form the build
+// has (the scalar one where it has none), or the scalar one.
+enum class SelectiveKernel { Vector, Scalar };
+
+void buildSelectiveAccumulator(SelectiveAccumulator& slot, const chess::Board& board,
+                               const SelectiveWeights& weights);
+
+// Whether the move moves a king to a square that changes its own
+// perspective's view, so that the child rebuilds that perspective.
+bool selectiveRefreshes(const AccumulatorChange& change);
+
+// Derives child from parent for a change (a null move's, without a move,
+// copies it); `board` is the child's position, read only for a perspective
+// that selectiveRefreshes rebuilds.
+void applySelectiveChange(SelectiveAccumulator& child, const SelectiveAccumulator& parent,
+                          const AccumulatorChange& change, const chess::Board& board,
+                          const SelectiveWeights& weights,
+                          SelectiveKernel kernel = SelectiveKernel::Vector);
+
+}  // namespace quillorn
