@@ -16,12 +16,16 @@ float sigmoid(float x) {
     return 1.0f / (1.0f + std::exp(-x));
 }
 
+float blendedTarget(const selfplay::PackedPosition& record, const TargetSettings& settings) {
+    const float searchPart = sigmoid(static_cast<float>(record.score) / settings.scale);
+    return settings.lambda * searchPart +
+           (1.0f - settings.lambda) * selfplay::resultForSideToMove(record);
+}
+
 EvalSample makeEvalSample(const selfplay::PackedPosition& record, const TargetSettings& settings) {
     EvalSample sample{};
     sample.position = record;
-    const float searchPart = sigmoid(static_cast<float>(record.score) / settings.scale);
-    sample.target = settings.lambda * searchPart +
-                    (1.0f - settings.lambda) * selfplay::resultForSideToMove(record);
+    sample.target = blendedTarget(record, settings);
 
     const auto mailbox = selfplay::unpackMailbox(record);
     const int phase = std::popcount(record.occupancy) < EndgamePieceCount ? 1 : 0;
@@ -58,7 +62,8 @@ std::uint64_t positionHash(const selfplay::PackedPosition& p) {
                static_cast<std::uint64_t>(selfplay::sideToMoveOf(p)));
 }
 
-// keep[i] is false for a quiet record whose position came earlier.
+}  // namespace
+
 std::vector<bool> firstOccurrences(const std::vector<selfplay::PackedPosition>& records) {
     std::vector<std::pair<std::uint64_t, std::size_t>> keys;
     for (std::size_t i = 0; i < records.size(); ++i) {
@@ -71,8 +76,6 @@ std::vector<bool> firstOccurrences(const std::vector<selfplay::PackedPosition>& 
     }
     return keep;
 }
-
-}  // namespace
 
 EvalSampleSplit makeEvalSamples(const std::vector<selfplay::PackedPosition>& records,
                                 const TargetSettings& settings) {

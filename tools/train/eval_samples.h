@@ -28,7 +28,14 @@ constexpr bool isHeldOutGame(std::uint32_t game) {
     return (game * 2654435761u >> 16) % 20 == 0;
 }
 
+// The blend of the search score's expected result and the game's result.
+float blendedTarget(const selfplay::PackedPosition& record, const TargetSettings& settings);
+
 EvalSample makeEvalSample(const selfplay::PackedPosition& record, const TargetSettings& settings);
+
+// keep[i] is false for a quiet record whose position (pieces and side to
+// move) came earlier; other records are kept.
+std::vector<bool> firstOccurrences(const std::vector<selfplay::PackedPosition>& records);
 
 struct EvalSampleSplit {
     std::vector<EvalSample> train;

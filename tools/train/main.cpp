@@ -23,6 +23,7 @@
 #include "tools/train/game_volatility.h"
 #include "tools/train/network_check.h"
 #include "tools/train/predictor_trainer.h"
+#include "tools/train/selective_command.h"
 #include "tools/train/volatility_file.h"
 #include "tools/train/window_labels.h"
 #include "tools/train/window_signal.h"
@@ -131,9 +132,10 @@ const cli::Usage SignalUsage{
       "penalties per position on the standardised weights (default 1,3,10,30)"}}};
 
 constexpr const char* TrainUsageText =
-    "usage: quillorn_train eval|predictor|window|signal [options]\n"
+    "usage: quillorn_train eval|selective|predictor|window|signal [options]\n"
     "\n"
     "  eval        train the evaluation network on self-play data\n"
+    "  selective   train the selective search's network on self-play data\n"
     "  predictor   train the latent predictor on an evaluation network's latents\n"
     "  window      train the latent predictor to pick the cheapest aspiration window\n"
     "  signal      how much of the cheapest window a linear function of the latent knows\n"
@@ -547,6 +549,9 @@ int windowSignalCommand(const Arguments& args) {
 int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "eval") return cli::runProgram(EvalUsage, argc, argv, 2, trainEvalCommand);
+    if (command == "selective") {
+        return cli::runProgram(SelectiveUsage, argc, argv, 2, trainSelectiveCommand);
+    }
     if (command == "predictor") {
         return cli::runProgram(PredictorUsage, argc, argv, 2, trainPredictorCommand);
     }

@@ -1,0 +1,103 @@
+#include "tools/train/selective_command.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "tools/selfplay/shard_check.h"
+#include "tools/train/selective_samples.h"
+#include "tools/train/selective_trainer.h"
+
+namespace quillorn::train {
+
+const cli::Usage SelectiveUsage{
+    "quillorn_train selective",
+    "Trains the selective search's network on the quiet positions of self-play data\n"
+    "files. After every epoch it writes the engine's block to --out, the float\n"
+    "checkpoint to --out.ckpt (run again with --resume 1 to go on from it) and the\n"
+    "epoch's line to --out.log; the quantized validation loss is the block's own,\n"
+    "computed in integers as the engine does.",
+    {},
+    {{"data", "FILE|FOLDER[,...]", "self-play data files; a folder gives its shard-*.bin", true},
+     {"out", "FILE", "trained block; its folder is created", true},
+     {"init", "random|FILE", "start: random, a checkpoint or a block (default random)"},
+     {"resume", "0|1", "1: go on from --out.ckpt (default 0)"},
+     {"epochs", "N", "epochs in all, a resumed run's included (default 10)"},
+     {"batch", "N", "positions per step (default 16384)"},
+     {"lr", "X", "learning rate of the first epoch (default 0.001)"},
+     {"decay", "X", "learning-rate factor per epoch (default 0.8)"},
+     {"lambda", "X", "weight of the search score against the result (default 0.75)"},
+     {"scale", "CP", "centipawns of the score sigmoid (default 400)"},
+     {"threads", "T", "training threads (default 8)"},
+     {"seed", "S", "seed of the shuffle and the random start (default 1)"}}};
+
+namespace {
+
+SelectiveNetwork initialNetwork(const std::string& init, std::uint64_t seed) {
+    if (init == "random") return randomSelectiveNetwork(seed);
+    const std::vector<std::uint8_t> bytes = readFileBytes(init);
+    if (bytes.size() >= 8 && std::memcmp(bytes.data(), "QLSNET1", 8) == 0) {
+        return dequantizeSelective(unpackSelectiveBlock(bytes));
+    }
+    return readSelectiveCheckpoint(init).network;
+}
+
+}  // namespace
+
+int trainSelectiveCommand(const cli::Arguments& args) {
+    const std::string out = args.text("out", "");
+    cli::prepareOutputFile(out);
+    SelectiveTrainSettings settings;
+    settings.epochs = static_cast<int>(args.integer("epochs", settings.epochs, 1, 100000));
+    settings.batchSize = static_cast<int>(args.integer("batch", settings.batchSize, 1, 1 << 30));
+    settings.threads = static_cast<int>(args.integer("threads", settings.threads, 1, 1024));
+    settings.learningRate = static_cast<float>(args.real("lr", settings.learningRate));
+    settings.learningRateDecay = static_cast<float>(args.real("decay", settings.learningRateDecay));
+    settings.target.lambda = static_cast<float>(args.real("lambda", settings.target.lambda));
+    settings.target.scale = static_cast<float>(args.real("scale", settings.target.scale));
+    if (!(settings.target.scale > 0)) throw cli::UsageError("--scale must be above 0");
+    settings.seed = static_cast<std::uint64_t>(args.integer("seed", 1, 0));
+    const bool resume = args.integer("resume", 0, 0, 1) != 0;
+
+    SelectiveCheckpoint state;
+    if (resume) {
+        state = readSelectiveCheckpoint(out + ".ckpt");
+    } else {
+        state.network = initialNetwork(args.text("init", "random"), settings.seed);
+    }
+
+    const SelectiveData data = loadSelectiveData(selfplay::dataFilesOf(args.text("data", "")));
+    if (data.train.empty() || data.validation.empty()) {
+        throw cli::UsageError("--data holds no training or no validation positions");
+    }
+    std::printf(
+        "records %zu, quiet duplicates dropped %zu, training positions %zu, validation "
+        "positions %zu\n",
+        data.records, data.duplicates, data.train.size(), data.validation.size());
+    std::printf("start (epoch %d): validation loss %.6f, quantized %.6f\n", state.epochs,
+                selectiveFloatLoss(state.network, data.validation, settings),
+                selectiveIntegerLoss(unpackSelectiveBlock(quantizeSelective(state.network)),
+                                     data.validation, settings));
+    std::fflush(stdout);
+
+    trainSelective(state, data.train, data.validation, settings,
+                   [&](const SelectiveEpochReport& r) {
+                       char line[256];
+                       std::snprintf(line, sizeof line,
+                                     "epoch %d: lr %.6g | train loss %.6f | validation loss %.6f, "
+                                     "quantized %.6f | %.0f pos/s at %d threads\n",
+                                     r.epoch, static_cast<double>(r.learningRate), r.trainLoss,
+                                     r.validationLoss, r.quantizedValidationLoss,
+                                     r.positionsPerSecond, settings.threads);
+                       std::fputs(line, stdout);
+                       std::fflush(stdout);
+                       std::ofstream(out + ".log", std::ios::app) << line;
+                       writeFileBytes(out, quantizeSelective(state.network));
+                       writeSelectiveCheckpoint(out + ".ckpt", state);
+                   });
+    writeFileBytes(out, quantizeSelective(state.network));
+    return 0;
+}
+
+}  // namespace quillorn::train

@@ -1,0 +1,14 @@
+// The selective network's score from its block's integers, step by step as
+// the engine computes it, so the trainer sees what quantizing costs.
+#pragma once
+
+#include "tools/selfplay/training_record.h"
+#include "tools/train/selective_block.h"
+
+namespace quillorn::train {
+
+// Centipawns from the side to move's view.
+int selectiveIntegerScore(const SelectiveIntegerNetwork& network,
+                          const selfplay::PackedPosition& p);
+
+}  // namespace quillorn::train
