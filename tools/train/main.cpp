@@ -132,13 +132,13 @@ const cli::Usage SignalUsage{
       "penalties per position on the standardised weights (default 1,3,10,30)"}}};
 
 constexpr const char* TrainUsageText =
-    "usage: quillorn_train eval|selective|predictor|window|signal [options]\n"
+    "usage: quillorn_train eval|predictor|window|signal|selective [options]\n"
     "\n"
     "  eval        train the evaluation network on self-play data\n"
-    "  selective   train the selective search's network on self-play data\n"
     "  predictor   train the latent predictor on an evaluation network's latents\n"
     "  window      train the latent predictor to pick the cheapest aspiration window\n"
     "  signal      how much of the cheapest window a linear function of the latent knows\n"
+    "  selective   train the selective search's network on self-play data\n"
     "\n"
     "quillorn_train COMMAND --help lists the options of a command.\n";
 

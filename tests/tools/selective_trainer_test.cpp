@@ -1,0 +1,298 @@
+// The selective network's trainer: the block it writes is the integer
+// network the engine computes, its checkpoints resume the same run, and it
+// learns.
+#include "tools/train/selective_trainer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "chess/chess.h"
+#include "eval/accumulator.h"
+#include "tools/selfplay/data_file.h"
+#include "tools/selfplay/shard_check.h"
+#include "tools/train/selective_block.h"
+#include "tools/train/selective_checkpoint.h"
+#include "tools/train/selective_integer.h"
+#include "tools/train/selective_samples.h"
+
+namespace {
+
+using namespace quillorn;
+using namespace quillorn::train;
+using selfplay::PackedPosition;
+
+int materialFor(const chess::Board& board, int colour) {
+    constexpr std::array<int, 6> Values{100, 300, 300, 500, 900, 0};
+    int total = 0;
+    for (int sq = 0; sq < 64; ++sq) {
+        const int piece = board.mailbox[sq];
+        if (piece == chess::NoPiece) continue;
+        total += (chess::colourOf(piece) == colour ? 1 : -1) * Values[chess::typeOf(piece)];
+    }
+    return total;
+}
+
+// A game of random legal moves, scored by material from the side to move's
+// view; every third position is not quiet.
+std::vector<PackedPosition> randomGame(std::uint32_t id, int plies, std::mt19937_64& rng) {
+    chess::Board board;
+    std::vector<PackedPosition> game;
+    for (int ply = 0; ply < plies; ++ply) {
+        chess::MoveList list;
+        if (board.sideToMove == chess::White) {
+            chess::generateLegalMoves<chess::White>(list, board, chess::AllPieces);
+        } else {
+            chess::generateLegalMoves<chess::Black>(list, board, chess::AllPieces);
+        }
+        if (list.count == 0) break;
+        game.push_back(
+            selfplay::packPosition(board, materialFor(board, board.sideToMove), ply, ply % 3 != 1));
+        game.back().game = id;
+        chess::makeMove(board, list.move(static_cast<std::uint32_t>(rng() % list.count)));
+    }
+    const int white = materialFor(board, chess::White);
+    const auto result = white > 0   ? selfplay::GameResult::WhiteWins
+                        : white < 0 ? selfplay::GameResult::BlackWins
+                                    : selfplay::GameResult::Draw;
+    for (PackedPosition& p : game) selfplay::setResult(p, result);
+    return game;
+}
+
+std::vector<PackedPosition> randomPositions(int games, int plies, std::uint64_t seed) {
+    std::mt19937_64 rng(seed);
+    std::vector<PackedPosition> all;
+    for (int g = 0; g < games; ++g) {
+        const auto game = randomGame(static_cast<std::uint32_t>(g), plies, rng);
+        all.insert(all.end(), game.begin(), game.end());
+    }
+    return all;
+}
+
+template <class T>
+T valueAt(const std::vector<std::uint8_t>& block, std::size_t offset, std::size_t index) {
+    T v;
+    std::memcpy(&v, block.data() + offset + index * sizeof(T), sizeof(T));
+    return v;
+}
+
+// The engine's arithmetic written out plainly from the block's bytes.
+int referenceScore(const std::vector<std::uint8_t>& block, const chess::Board& board) {
+    std::array<std::array<int, SelectiveHidden>, 2> acc{};
+    for (int p = 0; p < 2; ++p) {
+        const int king = board.kingSquare(p) ^ (p == 0 ? 0 : 56);
+        const int mirror = SelectiveMirrored && king % 8 >= 4 ? 7 : 0;
+        const int bucket = SelectiveKingBucket[static_cast<unsigned>(king ^ mirror)];
+        for (int i = 0; i < SelectiveHidden; ++i) {
+            acc[p][i] = valueAt<std::int16_t>(block, SelectiveFeatureBiasOffset, i);
+        }
+        for (int sq = 0; sq < 64; ++sq) {
+            if (board.mailbox[sq] == chess::NoPiece) continue;
+            const int row =
+                bucket * SelectiveFeatures + featureRowIndex(p, board.mailbox[sq], sq ^ mirror);
+            for (int i = 0; i < SelectiveHidden; ++i) {
+                acc[p][i] +=
+                    valueAt<std::int16_t>(block, SelectiveFeatureWeightsOffset,
+                                          static_cast<std::size_t>(row) * SelectiveHidden + i);
+            }
+        }
+    }
+    const int bucket = selectiveOutputBucket(std::popcount(board.occupied()));
+    const int us = board.sideToMove;
+    std::int64_t sum = 0;
+    for (int half = 0; half < 2; ++half) {
+        for (int i = 0; i < SelectiveHidden; ++i) {
+            const std::int64_t c = std::clamp(acc[half == 0 ? us : 1 - us][i], 0, SelectiveQA);
+            sum += c * c *
+                   valueAt<std::int16_t>(block, SelectiveOutputWeightsOffset,
+                                         static_cast<std::size_t>(bucket) * 2 * SelectiveHidden +
+                                             half * SelectiveHidden + i);
+        }
+    }
+    // No sum of these networks leaves 32 bits, so wrapping never shows.
+    EXPECT_LT(std::abs(sum), std::int64_t{1} << 31);
+    const std::int64_t out = static_cast<std::int32_t>(sum) / SelectiveQA +
+                             valueAt<std::int32_t>(block, SelectiveOutputBiasOffset, bucket);
+    return static_cast<int>(out * SelectiveScale / (SelectiveQA * SelectiveQB));
+}
+
+// Positions from 32 pieces down to 3, both sides to move, kings on either wing.
+std::vector<chess::Board> sampleBoards() {
+    std::vector<chess::Board> boards;
+    for (const char* fen : {
+             "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+             "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+             "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R b KQkq - 0 1",
+             "2kr3r/ppp2ppp/2n5/8/8/2N5/PPP2PPP/2KR3R w - - 0 1",
+             "6k1/5ppp/8/8/8/8/5PPP/1R4K1 b - - 0 1",
+             "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+             "8/8/8/8/8/5k2/4p3/4K3 w - - 0 1",
+         }) {
+        boards.emplace_back(fen);
+    }
+    return boards;
+}
+
+TEST(SelectiveBlock, HoldsTheHeaderAndTheIntegerNetworkTheEngineComputes) {
+    const SelectiveNetwork network = randomSelectiveNetwork(3);
+    const std::vector<std::uint8_t> block = quantizeSelective(network);
+    ASSERT_EQ(block.size(), SelectiveBlockBytes);
+
+    SelectiveHeader header;
+    std::memcpy(&header, block.data(), sizeof header);
+    EXPECT_EQ(std::memcmp(header.magic, "QLSNET1\0", 8), 0);
+    EXPECT_EQ(header.inputBuckets, unsigned{SelectiveInputBuckets});
+    EXPECT_EQ(header.hidden, unsigned{SelectiveHidden});
+    EXPECT_EQ(header.outputBuckets, unsigned{SelectiveOutputBuckets});
+    EXPECT_EQ(header.qa, unsigned{SelectiveQA});
+    EXPECT_EQ(header.qb, unsigned{SelectiveQB});
+    EXPECT_EQ(header.scale, unsigned{SelectiveScale});
+    EXPECT_EQ(header.mirrored, SelectiveMirrored ? 1u : 0u);
+    EXPECT_TRUE(std::all_of(std::begin(header.reserved), std::end(header.reserved),
+                            [](std::uint8_t b) { return b == 0; }));
+
+    const SelectiveIntegerNetwork integers = unpackSelectiveBlock(block);
+    for (const chess::Board& board : sampleBoards()) {
+        const PackedPosition p = selfplay::packPosition(board, 0, 0, true);
+        const int score = selectiveIntegerScore(integers, p);
+        EXPECT_EQ(score, referenceScore(block, board)) << board.sideToMove;
+        // The float form agrees up to rounding: the scales are the same.
+        EXPECT_NEAR(selectiveFloatScore(network, p), score, 40.0f);
+    }
+}
+
+TEST(SelectiveBlock, RoundsToTheScalesClampsOutputWeightsAndReadsBack) {
+    SelectiveNetwork network = randomSelectiveNetwork(4);
+    network.featureWeights[5] = 1.98f;
+    network.featureBias[7] = -0.5f;
+    network.outputWeights[0] = 3.0f;
+    network.outputWeights[1] = -3.0f;
+    network.outputWeights[2] = 0.25f;
+    network.outputBias[1] = -0.125f;
+    const std::vector<std::uint8_t> block = quantizeSelective(network);
+    EXPECT_EQ(valueAt<std::int16_t>(block, SelectiveFeatureWeightsOffset, 5), 505);
+    EXPECT_EQ(valueAt<std::int16_t>(block, SelectiveFeatureBiasOffset, 7), -128);  // -127.5
+    EXPECT_EQ(valueAt<std::int16_t>(block, SelectiveOutputWeightsOffset, 0),
+              SelectiveOutputWeightLimit);
+    EXPECT_EQ(valueAt<std::int16_t>(block, SelectiveOutputWeightsOffset, 1),
+              -SelectiveOutputWeightLimit);
+    EXPECT_EQ(valueAt<std::int16_t>(block, SelectiveOutputWeightsOffset, 2), SelectiveQB / 4);
+    EXPECT_EQ(valueAt<std::int32_t>(block, SelectiveOutputBiasOffset, 1),
+              -SelectiveQA * SelectiveQB / 8);
+
+    // Read back into floats and rounded again, the block is unchanged.
+    EXPECT_EQ(quantizeSelective(dequantizeSelective(unpackSelectiveBlock(block))), block);
+
+    std::vector<std::uint8_t> shorter(block.begin(), block.end() - 1);
+    EXPECT_THROW(unpackSelectiveBlock(shorter), std::runtime_error);
+    std::vector<std::uint8_t> otherShape = block;
+    otherShape[12] ^= 1;  // the hidden width
+    EXPECT_THROW(unpackSelectiveBlock(otherShape), std::runtime_error);
+}
+
+SelectiveTrainSettings smallRun(int epochs) {
+    SelectiveTrainSettings settings;
+    settings.epochs = epochs;
+    settings.batchSize = 64;
+    settings.threads = 3;
+    settings.learningRate = 2e-3f;
+    return settings;
+}
+
+TEST(SelectiveTrainer, LossFallsOnATinySetAndQuantizingCostsLittle) {
+    const std::vector<PackedPosition> positions = randomPositions(8, 60, 5);
+    SelectiveCheckpoint state;
+    state.network = randomSelectiveNetwork(1);
+    const SelectiveTrainSettings settings = smallRun(30);
+    const double start = selectiveFloatLoss(state.network, positions, settings);
+    std::vector<SelectiveEpochReport> reports;
+    trainSelective(state, positions, positions, settings,
+                   [&](const SelectiveEpochReport& r) { reports.push_back(r); });
+    ASSERT_EQ(reports.size(), 30u);
+    EXPECT_EQ(reports.back().epoch, 30);
+    EXPECT_LT(reports.back().validationLoss, 0.25 * start);
+    EXPECT_LT(reports.back().trainLoss, reports.front().trainLoss);
+    EXPECT_NEAR(reports.back().quantizedValidationLoss, reports.back().validationLoss, 0.002);
+    // Training keeps every value inside its integer range.
+    for (const float w : state.network.featureWeights) {
+        ASSERT_LE(std::abs(w), SelectiveFeatureRange.hi);
+    }
+    for (const float w : state.network.outputWeights) {
+        ASSERT_LE(std::abs(w), SelectiveOutputWeightRange.hi);
+    }
+}
+
+TEST(SelectiveTrainer, ACheckpointResumesTheSameRun) {
+    const std::vector<PackedPosition> positions = randomPositions(4, 50, 6);
+    SelectiveCheckpoint straight;
+    straight.network = randomSelectiveNetwork(2);
+    SelectiveCheckpoint resumed = straight;
+    const auto ignore = [](const SelectiveEpochReport&) {};
+    trainSelective(straight, positions, positions, smallRun(2), ignore);
+
+    const auto path = std::filesystem::temp_directory_path() / "quillorn_selective_test.ckpt";
+    trainSelective(resumed, positions, positions, smallRun(1), ignore);
+    writeSelectiveCheckpoint(path, resumed);
+    resumed = readSelectiveCheckpoint(path);
+    std::filesystem::remove(path);
+    EXPECT_EQ(resumed.epochs, 1);
+    trainSelective(resumed, positions, positions, smallRun(2), ignore);
+
+    EXPECT_EQ(resumed.optimizer.step, straight.optimizer.step);
+    EXPECT_EQ(resumed.network.featureWeights, straight.network.featureWeights);
+    EXPECT_EQ(resumed.network.outputWeights, straight.network.outputWeights);
+    EXPECT_EQ(resumed.network.outputBias, straight.network.outputBias);
+}
+
+TEST(SelectiveData, KeepsEachQuietPositionOnceAndHoldsOutWholeGames) {
+    // Three held-out games and five others, in two files of one folder.
+    std::vector<std::uint32_t> ids[2];
+    for (std::uint32_t id = 0; ids[0].size() < 3 || ids[1].size() < 5; ++id) {
+        auto& side = ids[isHeldOutGame(id) ? 0 : 1];
+        if (side.size() < (isHeldOutGame(id) ? 3u : 5u)) side.push_back(id);
+    }
+    const auto folder = std::filesystem::temp_directory_path() / "quillorn_selective_data";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::mt19937_64 rng(9);
+    std::size_t records = 0;
+    std::size_t quiet = 0;
+    for (int file = 0; file < 2; ++file) {
+        selfplay::DataWriter writer;
+        selfplay::openWriter(writer, folder / ("shard-000" + std::to_string(file) + ".bin"));
+        for (const std::uint32_t id : ids[file]) {
+            const auto game = randomGame(id, 40, rng);
+            records += game.size();
+            quiet += static_cast<std::size_t>(
+                std::count_if(game.begin(), game.end(), selfplay::isQuiet));
+            selfplay::writeGame(writer, game);
+        }
+        selfplay::closeWriter(writer);
+    }
+    std::ofstream(folder / "shard-0002.bin.part") << "being written";
+
+    const SelectiveData data = loadSelectiveData(selfplay::dataFilesOf(folder.string()));
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(data.records, records);
+    // Every game starts from the same position: all but its first record repeat.
+    EXPECT_GE(data.duplicates, 7u);
+    EXPECT_EQ(data.train.size() + data.validation.size() + data.duplicates, quiet);
+    for (const PackedPosition& p : data.train) {
+        EXPECT_TRUE(selfplay::isQuiet(p));
+        EXPECT_FALSE(isHeldOutGame(p.game));
+    }
+    ASSERT_FALSE(data.validation.empty());
+    for (const PackedPosition& p : data.validation) {
+        EXPECT_TRUE(selfplay::isQuiet(p));
+        EXPECT_TRUE(isHeldOutGame(p.game));
+    }
+}
+
+}  // namespace
