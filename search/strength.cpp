@@ -11,7 +11,7 @@
 namespace quillorn {
 namespace {
 
-// Calibration points against Stockfish 15.1's UCI_Elo (README, Strength
+// Calibration points against Stockfish 15.1's UCI_Elo (docs/results/engine.md, Strength
 // levels): the node limit per move and the choice's temperature at each
 // level; levels between two points take the geometric mean of their nodes
 // and interpolate the temperature linearly.
