@@ -327,12 +327,44 @@ TEST(AnalyseReport, BlunderLossIsTheMoversOnCappedEvaluations) {
     }
 }
 
-TEST(AnalyseReport, JudgementsAndAccuracyFollowTheExpectedScore) {
-    EXPECT_DOUBLE_EQ(analyse::expectedScore(0), 0.5);
-    EXPECT_NEAR(analyse::expectedScore(400), 10.0 / 11.0, 1e-12);
-    EXPECT_NEAR(analyse::expectedScore(-400), 1.0 / 11.0, 1e-12);
-    EXPECT_NEAR(analyse::expectedScore(analyse::MateEvalCp), 1.0, 1e-12);
-    EXPECT_NEAR(analyse::expectedScore(-analyse::MateEvalCp), 0.0, 1e-12);
+// Two blunders from a level game, then thirty moves of a lost one that give
+// nothing more away: the lost phase must not lift the loser's accuracy to
+// that of a player without a blunder.
+TEST(AnalyseReport, ALongDecidedPhaseDoesNotInflateAccuracy) {
+    pgn::PgnGame game;
+    analyse::GameAnalysis analysis{&game, {}, {}};
+    const auto add = [&](double whiteExpectedBefore, double loss) {
+        analyse::PlyAnalysis white;
+        white.expectedBefore = whiteExpectedBefore;
+        white.expectedLoss = loss;
+        white.judgement = analyse::judge(loss);
+        analysis.plies.push_back(white);
+        analyse::PlyAnalysis black;
+        black.whiteMoved = false;
+        black.expectedBefore = whiteExpectedBefore - loss;
+        analysis.plies.push_back(black);
+    };
+    add(0.5, 0.3);
+    add(0.45, 0.4);
+    for (int i = 0; i < 30; ++i) add(0.03, 0);
+    const analyse::PlayerSummary loser = analyse::playerSummary(analysis, true);
+    EXPECT_EQ(loser.blunders, 2);
+    ASSERT_TRUE(loser.accuracy);
+    EXPECT_LT(*loser.accuracy, 75);  // the plain mean is 95
+    EXPECT_NEAR(*analyse::playerSummary(analysis, false).accuracy, 100, 1e-9);
+}
+
+TEST(AnalyseReport, JudgementsAndAccuracyFollowTheEnginesWinDrawLossModel) {
+    constexpr int Full = 78;  // the material of the start position
+    EXPECT_DOUBLE_EQ(analyse::expectedScore(0, Full), 0.5);
+    EXPECT_DOUBLE_EQ(analyse::expectedScore(0, 10), 0.5);
+    EXPECT_DOUBLE_EQ(analyse::expectedScore(analyse::MateEvalCp, Full), 1.0);
+    EXPECT_DOUBLE_EQ(analyse::expectedScore(-analyse::MateEvalCp, 3), 0.0);
+    EXPECT_DOUBLE_EQ(analyse::expectedScore(20000, 3), 1.0);  // a table win
+    // Symmetric, and a pawn's worth is worth less with little material left.
+    EXPECT_NEAR(analyse::expectedScore(218, Full) + analyse::expectedScore(-218, Full), 1.0,
+                0.0011);
+    EXPECT_GT(analyse::expectedScore(218, Full), analyse::expectedScore(218, 10));
 
     struct Case {
         int before, after;
@@ -341,25 +373,25 @@ TEST(AnalyseReport, JudgementsAndAccuracyFollowTheExpectedScore) {
     };
     using analyse::Judgement;
     const Case cases[] = {
-        {0, -50, true, Judgement::None},
-        {0, -60, true, Judgement::Inaccuracy},
+        {0, -70, true, Judgement::None},
         {0, -100, true, Judgement::Inaccuracy},
-        {0, -110, true, Judgement::Mistake},
-        {0, -185, true, Judgement::Mistake},
-        {0, -195, true, Judgement::Blunder},
-        {0, 195, false, Judgement::Blunder},
-        {0, 195, true, Judgement::None},
-        // Decided positions: a won game stays won, a mate missed for +600 is
+        {0, -150, true, Judgement::Inaccuracy},
+        {0, -190, true, Judgement::Mistake},
+        {0, -280, true, Judgement::Mistake},
+        {0, -320, true, Judgement::Blunder},
+        {0, 320, false, Judgement::Blunder},
+        {0, 320, true, Judgement::None},
+        // Decided positions: a won game stays won, a mate missed for +900 is
         // no error, one thrown away for a level game is a blunder.
         {1500, 900, true, Judgement::None},
-        {30000, 600, true, Judgement::None},
+        {30000, 900, true, Judgement::None},
         {30000, 0, true, Judgement::Blunder},
         {-30000, -800, false, Judgement::None},
         {-800, -30000, false, Judgement::None},
         {300, -30000, true, Judgement::Blunder},
     };
     for (const Case& c : cases) {
-        const double loss = analyse::expectedScoreLoss(c.before, c.after, c.whiteMoved);
+        const double loss = analyse::expectedScoreLoss(c.before, c.after, c.whiteMoved, Full);
         EXPECT_EQ(analyse::judge(loss), c.judgement)
             << c.before << " -> " << c.after << (c.whiteMoved ? " white" : " black") << ": "
             << loss;
@@ -368,6 +400,11 @@ TEST(AnalyseReport, JudgementsAndAccuracyFollowTheExpectedScore) {
     EXPECT_DOUBLE_EQ(analyse::moveAccuracy(0), 100);
     EXPECT_NEAR(analyse::moveAccuracy(analyse::InaccuracyLoss), 71.6, 0.1);
     EXPECT_DOUBLE_EQ(analyse::moveAccuracy(1), 0);
+    // A level position counts in full, a decided one hardly, unless the move
+    // threw it away.
+    EXPECT_DOUBLE_EQ(analyse::moveWeight(0.5, 0), 1);
+    EXPECT_LT(analyse::moveWeight(0.99, 0.01), 0.05);
+    EXPECT_DOUBLE_EQ(analyse::moveWeight(0.99, 0.5), 0.5);
     EXPECT_STREQ(analyse::judgementSuffix(Judgement::Inaccuracy), "?!");
     EXPECT_STREQ(analyse::judgementSuffix(Judgement::Mistake), "?");
     EXPECT_STREQ(analyse::judgementSuffix(Judgement::Blunder), "??");

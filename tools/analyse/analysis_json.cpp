@@ -33,6 +33,12 @@ std::string oneDecimal(const std::optional<double>& v) {
     return text;
 }
 
+std::string threeDecimals(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", v);
+    return text;
+}
+
 std::string playerJson(const PlayerSummary& p) {
     return "{\"accuracy\":" + oneDecimal(p.accuracy) + ",\"acpl\":" + oneDecimal(p.acpl) +
            ",\"inaccuracies\":" + std::to_string(p.inaccuracies) +
@@ -86,6 +92,10 @@ std::string analysisJson(const std::vector<GameAnalysis>& games, const AnalysisS
             out += ",\"bestLine\":" + stringArray(p.bestLine) +
                    ",\"evalAfterCp\":" + std::to_string(ply.after.cp);
             if (ply.after.mate) out += ",\"mateAfter\":" + std::to_string(*ply.after.mate);
+            out += ",\"expectedScore\":" + threeDecimals(ply.expectedBefore) +
+                   ",\"expectedScoreAfter\":" + threeDecimals(ply.expectedAfter) +
+                   ",\"expectedLoss\":" + threeDecimals(ply.expectedLoss) +
+                   ",\"lossCp\":" + std::to_string(ply.moverLossCp);
             if (const char* known = knownResultText(p.known)) {
                 out += std::string(",\"knownResult\":") + jsonString(known);
             }

@@ -17,6 +17,7 @@
 #include "search/info_line.h"
 #include "search/node_search.h"
 #include "search/tt.h"
+#include "search/win_draw_loss.h"
 #include "tools/pgn/san.h"
 #include "uci/commands.h"
 
@@ -202,6 +203,9 @@ GameAnalysis analyseGame(const pgn::PgnGame& game, const AnalysisSettings& setti
         ply.whiteMoved = board.sideToMove == chess::White;
         ply.before = results[i].position;
         ply.after = results[i].played;
+        ply.material = quillorn::materialCount(board);
+        ply.expectedBefore = expectedScore(ply.before.evalCp, ply.material);
+        ply.expectedAfter = expectedScore(ply.after.cp, ply.material);
         chess::makeMove(board, game.moves[i].move);
         ply.fenAfter = chess::toFen(board);
         // The engine's own best move gave nothing away and is not judged,
@@ -210,7 +214,8 @@ GameAnalysis analyseGame(const pgn::PgnGame& game, const AnalysisSettings& setti
             ply.before.known != KnownResult::Unknown && ply.before.known == ply.after.known;
         if (ply.before.bestMove != ply.uci && !keptResult) {
             ply.moverLossCp = moverLoss(ply.before.evalCp, ply.after.cp, ply.whiteMoved);
-            ply.expectedLoss = expectedScoreLoss(ply.before.evalCp, ply.after.cp, ply.whiteMoved);
+            ply.expectedLoss =
+                expectedScoreLoss(ply.before.evalCp, ply.after.cp, ply.whiteMoved, ply.material);
             ply.judgement = judge(ply.expectedLoss);
         }
         analysis.plies.push_back(std::move(ply));
@@ -221,19 +226,24 @@ GameAnalysis analyseGame(const pgn::PgnGame& game, const AnalysisSettings& setti
 PlayerSummary playerSummary(const GameAnalysis& game, bool white) {
     PlayerSummary out;
     double accuracy = 0;
+    double plainAccuracy = 0;
+    double weights = 0;
     double loss = 0;
     int moves = 0;
     for (const PlyAnalysis& ply : game.plies) {
         if (ply.whiteMoved != white) continue;
         ++moves;
-        accuracy += moveAccuracy(ply.expectedLoss);
+        const double weight = moveWeight(ply.expectedBefore, ply.expectedLoss);
+        accuracy += weight * moveAccuracy(ply.expectedLoss);
+        plainAccuracy += moveAccuracy(ply.expectedLoss);
+        weights += weight;
         loss += ply.moverLossCp;
         out.inaccuracies += ply.judgement == Judgement::Inaccuracy;
         out.mistakes += ply.judgement == Judgement::Mistake;
         out.blunders += ply.judgement == Judgement::Blunder;
     }
     if (moves > 0) {
-        out.accuracy = accuracy / moves;
+        out.accuracy = weights > 0 ? accuracy / weights : plainAccuracy / moves;
         out.acpl = loss / moves;
     }
     return out;

@@ -54,8 +54,13 @@ struct PlyAnalysis {
     // (its own searchmoves search when it is not the best): the position
     // the move led to, as that search saw it.
     Evaluation after;
-    std::string fenAfter;     // the position the move led to
-    int moverLossCp = 0;      // how much the move worsened the mover's evaluation
+    std::string fenAfter;  // the position the move led to
+    int moverLossCp = 0;   // how much the move worsened the mover's evaluation
+    int material = 0;      // quillorn::materialCount before the move
+    // White's expected score before the move (the best move's score) and
+    // after it (the played move's), at the material before the move.
+    double expectedBefore = 0.5;
+    double expectedAfter = 0.5;
     double expectedLoss = 0;  // how much of the mover's expected score it gave away
     Judgement judgement = Judgement::None;
 };

@@ -3,15 +3,22 @@
 #include <algorithm>
 #include <cmath>
 
+#include "search/win_draw_loss.h"
+
 namespace analyse {
 
-double expectedScore(int evalCp) {
-    return 1.0 / (1.0 + std::pow(10.0, -evalCp / 400.0));
+double expectedScore(int evalCp, int material) {
+    const quillorn::WinDrawLoss wdl = quillorn::winDrawLoss(evalCp, material);
+    return (wdl.win + wdl.draw / 2.0) / 1000.0;
 }
 
-double expectedScoreLoss(int beforeCp, int afterCp, bool whiteMoved) {
-    const double loss = expectedScore(beforeCp) - expectedScore(afterCp);
+double expectedScoreLoss(int beforeCp, int afterCp, bool whiteMoved, int material) {
+    const double loss = expectedScore(beforeCp, material) - expectedScore(afterCp, material);
     return std::max(whiteMoved ? loss : -loss, 0.0);
+}
+
+double moveWeight(double whiteExpectedBefore, double expectedLoss) {
+    return std::max(4 * whiteExpectedBefore * (1 - whiteExpectedBefore), expectedLoss);
 }
 
 Judgement judge(double expectedLoss) {

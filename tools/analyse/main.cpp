@@ -84,7 +84,8 @@ int run(const Arguments& args) {
         const std::string report =
             quillorn::loadTablebases(settings.tablebase, args.text("syzygy", ""));
         if (settings.tablebase.loadedPieces == 0) {
-            throw std::runtime_error("--syzygy: " + report.substr(std::string_view("info string ").size()));
+            throw std::runtime_error("--syzygy: " +
+                                     report.substr(std::string_view("info string ").size()));
         }
         std::fprintf(stderr, "%s", report.substr(std::string_view("info string ").size()).c_str());
     }

@@ -58,6 +58,12 @@ std::string evalAfterText(const PlyAnalysis& ply, const PositionAnalysis& next) 
     return evalText(scored);
 }
 
+std::string threshold(double loss) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2f", loss);
+    return text;
+}
+
 std::string pair(const std::array<float, 2>& v) {
     return quillorn::formatGeneral(v[0], 6) + " / " + quillorn::formatGeneral(v[1], 6);
 }
@@ -214,9 +220,13 @@ std::string reportHtml(const std::vector<GameAnalysis>& games, const AnalysisSet
             htmlEscape(settingsText) +
             ". Evaluations in centipawns from white's point of view (#N: mate in N moves, "
             "negative when black mates). A move is an inaccuracy ?!, a mistake ? or a blunder ?? "
-            "when it gives away 0.08, 0.15 or 0.25 of the mover's expected score "
-            "1 / (1 + 10<sup>−cp/400</sup>); a player's accuracy is the mean over their moves "
-            "of 100 · (1 − loss)<sup>4</sup>. The board shows the position after the selected "
+            "when it gives away " +
+            threshold(InaccuracyLoss) + ", " + threshold(MistakeLoss) + " or " +
+            threshold(BlunderLoss) +
+            " of the mover's expected score (win + draw / 2 by the engine's win/draw/loss "
+            "model) against the engine's best move; a player's accuracy is the mean over their "
+            "moves of 100 · (1 − loss)<sup>4</sup>, each weighted by what was at stake. The "
+            "board shows the position after the selected "
             "ply with the played move shaded and the engine's best move in the position before "
             "it as a green arrow: click a move or the evaluation chart, or step with ← → "
             "(Home, End) the board last clicked. Concepts read from the evaluation network's "
