@@ -7,7 +7,10 @@
 // with "search" "selective" or "reference"; per ply the evaluation of the
 // position the move was played in (evalCp, with "mate":N after it for a mate
 // score), the engine's best line there in SAN, and the played move's score
-// in the same search (evalAfterCp, with "mateAfter":N); "judgement" one of
+// in the same search (evalAfterCp, with "mateAfter":N), a certain result
+// ("knownResult", "knownResultAfter": "1-0", "1/2-1/2", "0-1") where there is
+// one, white's expected score before and after the move ("expectedScore",
+// "expectedScoreAfter"), the mover's "expectedLoss" and "lossCp"; "judgement" one of
 // "inaccuracy", "mistake", "blunder" or null, and accuracy and acpl null for
 // a side without moves.
 #pragma once
