@@ -12,6 +12,10 @@
 
 namespace chess {
 
+// Plies since the last capture or pawn move, as far as the board counts them:
+// a game of the longest fullmove number a FEN may give stays within it.
+inline constexpr int MaxHalfmoveClock = 65535;
+
 inline constexpr std::string_view StartFen =
     "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
@@ -46,7 +50,7 @@ class Board final {
     std::uint16_t plyCount = 0;
     std::uint8_t sideToMove = White;
     std::int32_t epSquare = NoSquare;
-    std::uint8_t halfmoveClock = 0;
+    std::uint16_t halfmoveClock = 0;  // saturates at MaxHalfmoveClock
     std::uint8_t chess960 = 0;
     Bitboard castlingPaths[4] = {};
     std::string fen;

@@ -219,9 +219,10 @@ bool Board::setFen(std::string_view text) {
 
     int halfmove = 0;
     int fullmove = 0;
-    if (!parseCounter(fields[4], 255, halfmove) || !parseCounter(fields[5], MaxFullmove, fullmove))
+    if (!parseCounter(fields[4], MaxHalfmoveClock, halfmove) ||
+        !parseCounter(fields[5], MaxFullmove, fullmove))
         return false;
-    halfmoveClock = static_cast<std::uint8_t>(halfmove);
+    halfmoveClock = static_cast<std::uint16_t>(halfmove);
     plyCount = static_cast<std::uint16_t>(2 * (std::max(fullmove, 1) - 1) + sideToMove);
 
     fen.assign(text);

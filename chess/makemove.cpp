@@ -127,7 +127,7 @@ void makeMove(Board& b, Move m) {
 
     if (typeOf(piece) == Pawn || captured != NoPiece)
         b.halfmoveClock = 0;
-    else if (b.halfmoveClock < 255)
+    else if (b.halfmoveClock < MaxHalfmoveClock)
         ++b.halfmoveClock;
     updateCastlingRights(b, piece, from, to);
     switchSide(b);

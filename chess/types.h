@@ -52,7 +52,7 @@ struct HistoryEntry {
     std::uint64_t key;
     std::uint8_t castling[4];
     std::int32_t epSquare;
-    std::uint8_t halfmoveClock;
+    std::uint16_t halfmoveClock;
     std::uint8_t captured;
     std::uint32_t move;
 };

@@ -1,5 +1,7 @@
 #include "uci/command_loop.h"
 
+#include <algorithm>
+#include <array>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -10,6 +12,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -224,6 +227,8 @@ class CommandLoop {
             setoptionCommand(engine_, args);
         } else if (word == "ucinewgame") {
             ucinewgameCommand(engine_);
+        } else if (!word.empty() && !isCommandWord(word)) {
+            throw std::invalid_argument("unknown command " + word);
         }
     }
 
@@ -292,6 +297,14 @@ class CommandLoop {
 };
 
 }  // namespace
+
+bool isCommandWord(std::string_view word) {
+    // debug and register are the protocol's too, and need nothing here.
+    static constexpr std::array<std::string_view, 14> Words = {
+        "uci",  "isready",   "setoption", "ucinewgame", "position", "go",   "stop",
+        "quit", "ponderhit", "debug",     "register",   "perft",    "eval", "d"};
+    return std::find(Words.begin(), Words.end(), word) != Words.end();
+}
 
 void runCommandLoop(Engine& engine, std::istream& input) {
     CommandLoop loop(engine, input);

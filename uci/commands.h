@@ -12,6 +12,10 @@
 
 namespace quillorn {
 
+// Whether the command loop takes a line that starts with this word (exactly,
+// in lower case); any other word is reported as an unknown command.
+bool isCommandWord(std::string_view word);
+
 void positionCommand(Engine& engine, std::istream& args);
 void setoptionCommand(Engine& engine, std::istream& args);
 void ucinewgameCommand(Engine& engine);

@@ -185,27 +185,32 @@ std::string optionLines() {
 // "name" up to the word "value". When that is no known name, the first word
 // after "name" is the name and the text after the word that follows it is
 // the value, whatever that word is (so "setoption name Hash 64" has no value).
+// A line without "name" first, or without a name after it, is refused.
 void setoptionCommand(Engine& engine, std::istream& args) {
     std::string text;
     std::getline(args, text);
     const std::vector<Word> words = splitWords(text);
 
-    // words[0] stands where "name" belongs.
+    if (!words.empty() && words[0].text != "name") {
+        throw std::invalid_argument("setoption: expected name, got " + words[0].text);
+    }
+    if (words.size() < 2 || words[1].text == "value") {
+        throw std::invalid_argument("setoption: the option name is missing");
+    }
     std::size_t valueAt = 1;
     while (valueAt < words.size() && words[valueAt].text != "value") ++valueAt;
     std::string fullName;
     for (std::size_t i = 1; i < valueAt; ++i) fullName += (i > 1 ? " " : "") + words[i].text;
-    if (const OptionRow* row = findOption(fullName); row != nullptr && valueAt > 1) {
+    if (const OptionRow* row = findOption(fullName); row != nullptr) {
         row->apply(engine, textAfter(text, words, valueAt));
         return;
     }
 #ifdef QUILLORN_TUNE
-    if (const int id = findTunable(fullName); id >= 0 && valueAt > 1) {
+    if (const int id = findTunable(fullName); id >= 0) {
         setTunable(id, parseOptionInt(fullName, textAfter(text, words, valueAt)));
         return;
     }
 #endif
-    if (words.size() < 2) return;
     if (const OptionRow* row = findOption(words[1].text)) {
         row->apply(engine, textAfter(text, words, 2));
         return;

@@ -82,8 +82,9 @@ TEST(Fen, CountersClampAndSetPlyCount) {
     };
     const Case cases[] = {
         {"7 10", 7, 19},
-        {"300 1", 255, 1},
-        {"99999999999999999999999999 0", 255, 1},
+        {"300 1", 300, 1},
+        {"65536 1", MaxHalfmoveClock, 1},
+        {"99999999999999999999999999 0", MaxHalfmoveClock, 1},
         {"0 99999999999999999999999999", 0, 65533},
     };
     for (const Case& c : cases) {

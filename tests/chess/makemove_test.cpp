@@ -46,8 +46,8 @@ TEST(MakeMove, CapturesPromotionsAndEnPassant) {
         {"1n2k3/P7/8/8/8/8/8/4K3 w - - 5 1", "a7b8q", "1Q2k3/8/8/8/8/8/8/4K3 b - - 0 1",
          pieceCode(Black, Knight)},
         {"4k3/8/8/8/8/8/p7/4K3 b - - 5 1", "a2a1n", "4k3/8/8/8/8/8/8/n3K3 w - - 0 2", NoPiece},
-        {"4k3/8/8/8/8/8/8/4K3 w - - 254 1", "e1d1", "4k3/8/8/8/8/8/8/3K4 b - - 255 1", NoPiece},
-        {"4k3/8/8/8/8/8/8/4K3 w - - 255 1", "e1d1", "4k3/8/8/8/8/8/8/3K4 b - - 255 1", NoPiece},
+        {"4k3/8/8/8/8/8/8/4K3 w - - 255 1", "e1d1", "4k3/8/8/8/8/8/8/3K4 b - - 256 1", NoPiece},
+        {"4k3/8/8/8/8/8/8/4K3 w - - 65535 1", "e1d1", "4k3/8/8/8/8/8/8/3K4 b - - 65535 1", NoPiece},
     };
     for (const Case& c : cases) {
         Board board(c.fen);

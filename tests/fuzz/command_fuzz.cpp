@@ -126,7 +126,8 @@ void runPiece(quillorn::Engine& engine, quillorn::fuzz::CapturedOutput& output,
         const std::string word = quillorn::fuzz::commandWord(line);
         readyRequests += word == "isready";
         mayFail += word == "position" || word == "setoption" || word == "ponderhit" ||
-                   word == "perft" || word == "go";
+                   word == "perft" || word == "go" ||
+                   (!word.empty() && !quillorn::isCommandWord(word));
         setsPosition |= word == "position";
         script += line + '\n';
     }
@@ -154,7 +155,8 @@ void runPiece(quillorn::Engine& engine, quillorn::fuzz::CapturedOutput& output,
     require(bestmoves == (startsWithGo ? 1 : 0), "exactly one bestmove per go");
     require(readyAnswers == readyRequests, "exactly one readyok per isready");
     require(errors <= mayFail,
-            "errors come only from position, setoption, ponderhit, perft and a refused go");
+            "errors come only from position, setoption, ponderhit, perft, a refused go and "
+            "unknown commands");
 
     quillorn::fuzz::requireSoundPosition(engine.board);
     quillorn::fuzz::requireConsistentHistory(engine.board);

@@ -94,6 +94,8 @@ class SessionReferee {
             } catch (const std::exception& e) {
                 errorOwed_.push_back(std::string("info string ERROR ") + e.what());
             }
+        } else if (!word.empty() && !isCommandWord(word)) {
+            errorOwed_.push_back("info string ERROR unknown command " + word);
         }
     }
 

@@ -4,8 +4,8 @@
 #include <map>
 #include <regex>
 #include <set>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/engine_process.h"
@@ -45,9 +45,9 @@ TEST(ShowWdl, EveryInfoLineCarriesChancesThatSumToAThousand) {
 TEST(ShowWdl, DeadDrawsAreCertain) {
     EngineProcess engine;
     ask(engine, "setoption name UCI_ShowWDL value true");
-    for (const std::string fen : {"8/8/4k3/8/8/4K3/8/8 w - - 0 1", "8/8/4k3/8/8/4K3/4B3/8 b - - 0 1",
-                                  "8/8/4k3/8/8/4K3/8/6n1 w - - 0 1",
-                                  "5b2/8/4k3/8/8/4K3/8/2B5 w - - 0 1"}) {
+    for (const std::string fen :
+         {"8/8/4k3/8/8/4K3/8/8 w - - 0 1", "8/8/4k3/8/8/4K3/4B3/8 b - - 0 1",
+          "8/8/4k3/8/8/4K3/8/6n1 w - - 0 1", "5b2/8/4k3/8/8/4K3/8/2B5 w - - 0 1"}) {
         const std::vector<std::string> lines = searchFrom(engine, "fen " + fen, "go depth 5");
         int checked = 0;
         for (const std::string& line : lines) {
@@ -122,9 +122,10 @@ TEST(LimitStrength, WithMultiPvThePlayedMoveStartsAShownLine) {
             std::smatch m;
             ASSERT_TRUE(std::regex_search(line, m, fields)) << line;
             const std::pair<int, int> place{std::stoi(m[1]), std::stoi(m[2])};
-            const std::pair<std::string, std::string> line_{m[3], m[4]};
-            const auto [at, added] = shown.emplace(place, line_);
-            EXPECT_TRUE(added || at->second == line_) << "a line changed when repeated: " << line;
+            const std::pair<std::string, std::string> searched{m[3], m[4]};
+            const auto [at, added] = shown.emplace(place, searched);
+            EXPECT_TRUE(added || at->second == searched)
+                << "a line changed when repeated: " << line;
             lastDepth = std::max(lastDepth, place.first);
         }
         std::set<std::string> firstMoves;

@@ -119,10 +119,10 @@ TEST(SyzygyOptions, ARootInTheTablesReportsItsResult) {
     const std::vector<Case> cases = {
         {"8/8/8/3k4/8/8/3r4/KQ6 w - - 0 1", "cp 20000 wdl 1000 0 0"},  // KQvKR, won
         {"8/8/8/3k4/8/8/3r4/KQ6 b - - 0 1", "cp -20000 wdl 0 0 1000"},
-        {"8/8/8/4k3/8/8/8/2NNK3 w - - 0 1", "cp 0 wdl 0 1000 0"},    // KNNvK
-        {"8/8/3k4/8/8/8/4P3/4K3 w - - 0 1", "cp 0 wdl 0 1000 0"},    // KPvK, drawn
-        {"8/8/8/8/8/3k4/8/1K1Q4 b - - 90 1", "cp 0 wdl 0 1000 0"},   // saved by the fifty moves
-        {"7k/8/5KQ1/8/8/8/8/8 w - - 0 1", "mate 1 wdl 1000 0 0"},    // a proved mate stays one
+        {"8/8/8/4k3/8/8/8/2NNK3 w - - 0 1", "cp 0 wdl 0 1000 0"},   // KNNvK
+        {"8/8/3k4/8/8/8/4P3/4K3 w - - 0 1", "cp 0 wdl 0 1000 0"},   // KPvK, drawn
+        {"8/8/8/8/8/3k4/8/1K1Q4 b - - 90 1", "cp 0 wdl 0 1000 0"},  // saved by the fifty moves
+        {"7k/8/5KQ1/8/8/8/8/8 w - - 0 1", "mate 1 wdl 1000 0 0"},   // a proved mate stays one
     };
     for (const std::string threads : {"1", "3"}) {
         for (const char* selective : {"false", "true"}) {

@@ -35,13 +35,22 @@ TEST(UciLoop, IdentifiesItselfEveryTimeAsked) {
     EXPECT_EQ(ask(engine, "uci"), block);
 }
 
-TEST(UciLoop, IgnoresUnknownAndBlankLinesSilently) {
+TEST(UciLoop, NamesEveryUnknownCommandAndPassesOverBlankLines) {
     EngineProcess engine;
-    for (const std::string line : {"", "   \t ", "debug on", "Stop", "quit2", "stop", "UCI",
-                                   "setoption name Threads value 4"}) {
+    ask(engine, "position startpos moves e2e4");
+    for (const std::string line :
+         {"", "   \t ", "debug on", "register later", "stop", "setoption name Threads value 4"}) {
         EXPECT_TRUE(ask(engine, line).empty()) << line;
     }
+    // Commands are lower case, whole words.
+    for (const std::string word :
+         {"xyzzy", "UCI", "IsReady", "Stop", "quit2", "setoptions", "Position", "GO", "e2e4"}) {
+        EXPECT_EQ(ask(engine, "  " + word + " depth 1"),
+                  std::vector<std::string>{"info string ERROR unknown command " + word})
+            << word;
+    }
     EXPECT_EQ(perft(engine, 1), "perft 20");
+    EXPECT_EQ(perft(engine, 2), "perft 600") << "the position is still the one after e2e4";
 }
 
 TEST(UciLoop, ExitsWithStatusZeroAtQuitAndAtEndOfInput) {
@@ -99,6 +108,26 @@ TEST(PositionCommand, SetsThePositionsOfWellAndOddlyFormedLines) {
     }
 }
 
+// 8,000 plies of knight moves: the clock counts them all, and another knight
+// move is a draw by the fifty-move rule.
+TEST(PositionCommand, CountsTheHalfmoveClockOfALongGame) {
+    std::string shuffle = "position startpos moves";
+    for (int i = 0; i < 2000; ++i) shuffle += " g1f3 g8f6 f3g1 f6g8";
+    EngineProcess engine;
+    EXPECT_TRUE(ask(engine, shuffle).empty());
+    const std::vector<std::string> board = ask(engine, "d");
+    ASSERT_EQ(board.size(), 22u);
+    EXPECT_EQ(board[20], "Fen: rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 8000 4001");
+    int lines = 0;
+    for (const std::string& line :
+         searchFrom(engine, shuffle.substr(9), "go depth 3 searchmoves b1c3")) {
+        if (!line.starts_with("info depth")) continue;
+        EXPECT_NE(line.find(" score cp 0 "), std::string::npos) << line;
+        lines += 1;
+    }
+    EXPECT_EQ(lines, 3);
+}
+
 TEST(PositionCommand, RejectsBadInputAndKeepsThePreviousPosition) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"position fen x", "bad FEN"},
@@ -116,6 +145,11 @@ TEST(PositionCommand, RejectsBadInputAndKeepsThePreviousPosition) {
         {"position foo", "position needs startpos or fen"},
         {"position xyz moves e2e4", "position needs startpos or fen"},
         {"position Startpos", "position needs startpos or fen"},
+        // Counters out of range.
+        {"position fen 4k3/8/8/8/8/8/8/4K3 w - - -5 1", "bad FEN"},
+        {"position fen 4k3/8/8/8/8/8/8/4K3 w - - 0 -1", "bad FEN"},
+        {"position fen 4k3/8/8/8/8/8/8/4K3 w - - +5 1", "bad FEN"},
+        {"position fen 4k3/8/8/8/8/8/8/4K3 w - - 5.0 1", "bad FEN"},
     };
     EngineProcess engine;
     ask(engine, "position startpos moves d2d4");
@@ -141,6 +175,12 @@ TEST(SetoptionCommand, ReportsUnreadableValuesAndAcceptsOddOnes) {
         {"setoption name Move Overhead value 5 0", "setoption: Move Overhead needs a number"},
         {"setoption name Ponder value yes", "setoption: Ponder needs true or false"},
         {"setoption name Ponder value", "setoption: Ponder needs true or false"},
+        {"setoption Hash value 32", "setoption: expected name, got Hash"},
+        {"setoption nam Hash value 32", "setoption: expected name, got nam"},
+        {"setoption Name Hash value 32", "setoption: expected name, got Name"},
+        {"setoption", "setoption: the option name is missing"},
+        {"setoption name", "setoption: the option name is missing"},
+        {"setoption name   value 32", "setoption: the option name is missing"},
     };
     EngineProcess engine;
     for (const auto& [command, message] : cases) {
