@@ -1,5 +1,7 @@
 // Costs of the evaluation hot paths: incremental accumulator updates, the
-// network output head and a full rebuild.
+// network output head and a full rebuild, for the first network and for the
+// selective search's integer one (whatever block the build embeds: the cost
+// does not depend on the weights).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -8,6 +10,7 @@
 
 #include "chess/chess.h"
 #include "eval/evaluate.h"
+#include "eval/selective_evaluate.h"
 #include "eval/weights.h"
 
 namespace {
@@ -83,6 +86,64 @@ void BM_BuildAccumulator(benchmark::State& state) {
     }
 }
 
+struct SelectivePosition {
+    chess::Board board;
+    SelectiveAccumulator parent;
+    SelectiveAccumulator child;
+
+    explicit SelectivePosition(const char* fen) : board(fen) {
+        if (modelWeights() == nullptr) loadWeights();
+        buildSelectiveAccumulator(parent, board, selectiveWeights());
+    }
+};
+
+void selectiveUpdateFor(benchmark::State& state, const char* uci) {
+    auto p = std::make_unique<SelectivePosition>(Kiwipete);
+    const chess::Move m = chess::parseUciMove(p->board, uci);
+    const AccumulatorChange change = accumulatorChange(p->board, m);
+    for (auto _ : state) {
+        applySelectiveChange(p->child, p->parent, change, p->board, selectiveWeights());
+        benchmark::DoNotOptimize(p->child);
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_SelectiveUpdateQuiet(benchmark::State& state) {
+    selectiveUpdateFor(state, "c3b5");
+}
+void BM_SelectiveUpdateCapture(benchmark::State& state) {
+    selectiveUpdateFor(state, "d5e6");
+}
+void BM_SelectiveUpdateCastling(benchmark::State& state) {
+    selectiveUpdateFor(state, "e1g1");
+}
+
+void selectiveScoreWith(benchmark::State& state, SelectiveKernel kernel) {
+    auto p = std::make_unique<SelectivePosition>(Kiwipete);
+    const int pieces = chess::popCount(p->board.occupied());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(p->parent);
+        benchmark::DoNotOptimize(
+            selectiveNetworkScore(p->parent, chess::White, pieces, selectiveWeights(), kernel));
+    }
+}
+
+void BM_SelectiveScore(benchmark::State& state) {
+    selectiveScoreWith(state, SelectiveKernel::Vector);
+}
+void BM_SelectiveScoreScalar(benchmark::State& state) {
+    selectiveScoreWith(state, SelectiveKernel::Scalar);
+}
+
+void BM_SelectiveBuild(benchmark::State& state) {
+    auto p = std::make_unique<SelectivePosition>(Kiwipete);
+    for (auto _ : state) {
+        buildSelectiveAccumulator(p->child, p->board, selectiveWeights());
+        benchmark::DoNotOptimize(p->child);
+        benchmark::ClobberMemory();
+    }
+}
+
 BENCHMARK(BM_UpdateQuiet);
 BENCHMARK(BM_UpdateCapture);
 BENCHMARK(BM_UpdateCastling);
@@ -90,6 +151,12 @@ BENCHMARK(BM_NetworkScore);
 BENCHMARK(BM_NetworkScoreScalar);
 BENCHMARK(BM_Evaluate);
 BENCHMARK(BM_BuildAccumulator);
+BENCHMARK(BM_SelectiveUpdateQuiet);
+BENCHMARK(BM_SelectiveUpdateCapture);
+BENCHMARK(BM_SelectiveUpdateCastling);
+BENCHMARK(BM_SelectiveScore);
+BENCHMARK(BM_SelectiveScoreScalar);
+BENCHMARK(BM_SelectiveBuild);
 
 }  // namespace
 
@@ -101,7 +168,8 @@ int main(int argc, char** argv) {
             "usage: eval_gbench [Google Benchmark flags]\n\n"
             "Times the evaluation hot paths on Kiwipete: incremental accumulator updates\n"
             "(quiet move, capture, castling), the network score (vector and scalar code),\n"
-            "the whole static evaluation and a full accumulator rebuild.\n\n"
+            "the whole static evaluation and a full accumulator rebuild; then the same for\n"
+            "the selective search's integer network (BM_Selective*).\n\n"
             "The library's flags (for example --benchmark_filter=REGEX):\n\n");
         std::fflush(stdout);
         char help[] = "--help";
