@@ -1,0 +1,48 @@
+// The engine's inference and the trainer's integer forward read the same
+// block the same way: same feature rows, output bucket and arithmetic.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "chess/chess.h"
+#include "engine/rules.h"
+#include "eval/selective_evaluate.h"
+#include "tools/selective_block/random_block.h"
+#include "tools/selfplay/training_record.h"
+#include "tools/train/selective_block.h"
+#include "tools/train/selective_integer.h"
+
+namespace quillorn {
+namespace {
+
+TEST(SelectiveAgreement, EngineAndTrainerScoreRandomGamesAlike) {
+    const RandomBlockLimits blockLimits[] = {{}, {505, SelectiveOutputWeightLimit, 1 << 30}};
+    std::mt19937 rng(5);
+    int compared = 0;
+    for (const RandomBlockLimits& limits : blockLimits) {
+        const std::vector<unsigned char> block = randomSelectiveBlock(rng(), limits);
+        const auto engine = readSelectiveBlock(block);
+        const train::SelectiveIntegerNetwork trainer =
+            train::unpackSelectiveBlock(std::vector<std::uint8_t>(block.begin(), block.end()));
+        for (int game = 0; game < 6; ++game) {
+            chess::Board board;
+            for (int ply = 0; ply < 120; ++ply) {
+                SelectiveAccumulator slot;
+                buildSelectiveAccumulator(slot, board, *engine);
+                const int score = selectiveNetworkScore(slot, board, *engine);
+                const selfplay::PackedPosition packed = selfplay::packPosition(board, 0, ply, true);
+                ASSERT_EQ(score, train::selectiveIntegerScore(trainer, packed))
+                    << chess::toFen(board) << " ply " << ply;
+                ++compared;
+                chess::MoveList list;
+                generateLegalMoves(list, board);
+                if (list.count == 0) break;
+                chess::makeMove(board, list.move(rng() % list.count));
+            }
+        }
+    }
+    EXPECT_GT(compared, 500);
+}
+
+}  // namespace
+}  // namespace quillorn
