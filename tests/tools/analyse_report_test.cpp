@@ -240,6 +240,23 @@ TEST(AnalyseReport, TablesGiveTheirResultAndJudgeOnlyAChangeOfIt) {
         << missing.errors;
 }
 
+TEST(AnalyseReport, AnalysesChess960GamesAfterAByteOrderMark) {
+    const std::filesystem::path out =
+        std::filesystem::temp_directory_path() / "quillorn_analyse_960" / "out" / "r.html";
+    const AnalyseRun run =
+        runAnalyse("--pgn " QUILLORN_TEST_DATA "/pgn/analyse_chess960.pgn --depth 4", out);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors.find("illegal"), std::string::npos) << run.errors;
+    const JsonValue doc = quillorn::test::parseJson(embeddedJson(run.html));
+    ASSERT_EQ(doc["games"].array().size(), 2u);
+    for (const JsonValue& game : doc["games"].array()) {
+        ASSERT_EQ(game["plies"].array().size(), 8u);
+        EXPECT_EQ(game["plies"][6]["move"].text(), "O-O-O");
+    }
+    // Castling as the engine plays it on such a board: the king takes its rook.
+    EXPECT_NE(run.html.find("data-move=\"b1a1\""), std::string::npos);
+}
+
 // What follows "[%eval " up to "]": pawns with two decimals or #N.
 bool evalWellFormed(const std::string& v) {
     const auto digits = [](std::string_view d) {

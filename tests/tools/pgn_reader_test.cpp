@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "chess/board.h"
+#include "chess/notation.h"
 #include "tools/pgn/pgn_writer.h"
 
 namespace {
@@ -105,3 +107,37 @@ TEST(PgnReader, ReadsTheMainLineThroughAnnotations) {
 }
 
 }  // namespace
+
+// A byte-order mark starts no game; a Chess960 game's castling rights may be
+// written as X-FEN or Shredder-FEN letters, and its O-O-O is the king taking
+// its own rook.
+TEST(PgnReader, ReadsChess960GamesAfterAByteOrderMark) {
+    std::ifstream file(QUILLORN_TEST_DATA "/pgn/analyse_chess960.pgn");
+    ASSERT_TRUE(file) << "fixture missing";
+    const std::vector<pgn::PgnGame> games = pgn::readPgn(file);
+    ASSERT_EQ(games.size(), 2u);
+    const std::vector<std::string> moves = {"d3",  "d6",  "Bf4",   "Bf5",
+                                            "Nc3", "Nc6", "O-O-O", "O-O-O"};
+    for (const pgn::PgnGame& game : games) {
+        SCOPED_TRACE(game.tag("Event"));
+        EXPECT_EQ(game.tags.front().name, "Event");
+        EXPECT_TRUE(game.chess960);
+        EXPECT_EQ(game.error, "");
+        EXPECT_EQ(sans(game), moves);
+        ASSERT_EQ(game.moves.size(), moves.size());
+        EXPECT_EQ(chess::moveToUci(game.moves[6].move, true), "b1a1");
+        EXPECT_EQ(chess::moveToUci(game.moves[7].move, true), "b8a8");
+    }
+
+    // The same text without the Variant tag is standard chess, where the
+    // rights do not hold and O-O-O is illegal.
+    std::ifstream again(QUILLORN_TEST_DATA "/pgn/analyse_chess960.pgn");
+    std::string text(std::istreambuf_iterator<char>(again), {});
+    for (std::size_t at; (at = text.find("[Variant")) != std::string::npos;)
+        text.erase(at, text.find('\n', at) - at + 1);
+    std::istringstream standard(text);
+    const std::vector<pgn::PgnGame> plain = pgn::readPgn(standard);
+    ASSERT_EQ(plain.size(), 2u);
+    EXPECT_FALSE(plain[0].chess960);
+    EXPECT_EQ(plain[0].error, "game 1, ply 7: illegal move O-O-O");
+}

@@ -166,13 +166,14 @@ int moverLoss(int beforeCp, int afterCp, bool whiteMoved) {
 
 GameAnalysis analyseGame(const pgn::PgnGame& game, const AnalysisSettings& settings) {
     chess::Board start;
+    start.chess960 = game.chess960 ? 1 : 0;
     if (!chess::setFen(start, game.startFen)) return {&game, {}, {}};
     // The position command of every position, the final one included.
     std::string command = "fen " + game.startFen + " moves";
     std::vector<std::string> commands = {command};
     for (const pgn::PgnMove& m : game.moves) {
         command += ' ';
-        command += chess::moveToUci(m.move);
+        command += chess::moveToUci(m.move, game.chess960);
         commands.push_back(command);
     }
     std::vector<RootSearches> results(commands.size());
@@ -181,6 +182,7 @@ GameAnalysis analyseGame(const pgn::PgnGame& game, const AnalysisSettings& setti
         auto engine = std::make_unique<Engine>();
         quillorn::resizeTable(engine->table, quillorn::DefaultTableEntries);
         engine->selectiveSearch = settings.selective;
+        engine->chess960 = game.chess960;
         engine->options.tablebase = settings.tablebase;
         for (std::size_t i = next++; i < commands.size(); i = next++) {
             const chess::Move played = i < game.moves.size() ? game.moves[i].move : chess::NoMove;

@@ -23,6 +23,9 @@ struct PgnGame {
     int number = 0;  // 1-based position of the game in its file
     std::vector<Tag> tags;
     std::string startFen;  // the FEN tag of a SetUp game, else the start position
+    // A Variant tag of Chess960: castling rights name rook files (X-FEN or
+    // Shredder-FEN), castling is the king taking its own rook in UCI.
+    bool chess960 = false;
     std::vector<PgnMove> moves;
     std::string result;  // "1-0", "0-1", "1/2-1/2" or "*"
     // Empty for a sound game; otherwise what stopped the reader, e.g.

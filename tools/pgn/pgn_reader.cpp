@@ -173,6 +173,17 @@ class Lexer {
     std::size_t pos_ = 0;
 };
 
+// The Variant tag's names of Chess960, in any case, spaces and dashes aside.
+bool isChess960(const std::string& variant) {
+    std::string name;
+    for (const char c : variant) {
+        if (c != ' ' && c != '-')
+            name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return name == "chess960" || name == "960" || name == "fischerandom" ||
+           name == "fischerrandom" || name == "fischerrandomchess";
+}
+
 struct GameBuilder {
     PgnGame game;
     chess::Board board;
@@ -190,6 +201,8 @@ struct GameBuilder {
         boardReady = true;
         const std::string fen = game.tag("FEN");
         game.startFen = fen.empty() ? std::string(chess::StartFen) : fen;
+        game.chess960 = isChess960(game.tag("Variant"));
+        board.chess960 = game.chess960 ? 1 : 0;
         if (!chess::setFen(board, game.startFen)) {
             game.error = "game " + std::to_string(game.number) + ": bad FEN " + game.startFen;
             stopped = true;
@@ -214,7 +227,9 @@ struct GameBuilder {
 }  // namespace
 
 std::vector<PgnGame> readPgn(std::istream& in) {
-    Lexer lexer(std::string(std::istreambuf_iterator<char>(in), {}));
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+    Lexer lexer(std::move(text));
     std::vector<PgnGame> games;
     GameBuilder builder;
     const auto finish = [&](std::string result) {

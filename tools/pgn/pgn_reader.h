@@ -1,6 +1,7 @@
-// Reading every game of a PGN file: tag pairs, SetUp/FEN start positions and
-// the main line's moves in SAN; comments, variations, NAGs, move-suffix
-// annotations, "e.p." suffixes and escape lines are skipped.
+// Reading every game of a PGN file: tag pairs, SetUp/FEN start positions,
+// Chess960 games (a Variant tag such as "Chess960" or "Fischerandom") and the
+// main line's moves in SAN; a UTF-8 byte-order mark, comments, variations,
+// NAGs, move-suffix annotations, "e.p." suffixes and escape lines are skipped.
 #pragma once
 
 #include <istream>
