@@ -42,13 +42,19 @@ class Engine:
 
 
 def quillorn_perft(engine, position, depth):
+    """The count, or None when the position is refused. The count comes from
+    the search thread, after the readyok of any isready sent behind it, so the
+    position is settled first and the perft line is waited for on its own."""
     engine.send(position)
-    engine.send(f"perft {depth}")
     engine.send("isready")
     lines = engine.read_until(lambda line: line == "readyok")
     if any(line.startswith("info string ERROR") for line in lines):
         return None
-    return int(next(line for line in lines if line.startswith("perft ")).split()[1])
+    engine.send(f"perft {depth}")
+    line = engine.read_until(lambda line: line.startswith(("perft ", "info string ERROR")))[-1]
+    if not line.startswith("perft "):
+        sys.exit(f"perft failed: {line}")
+    return int(line.split()[1])
 
 
 def stockfish_perft(engine, position, depth):
