@@ -54,7 +54,10 @@ std::string wdl(const Tally& t) {
 // Pairs by engine 1's points, 0 to 2: "a-b-c-d-e".
 std::string pairText(const PairTally& t) {
     std::string text;
-    for (std::int64_t c : t.counts) text += (text.empty() ? "" : "-") + std::to_string(c);
+    for (std::int64_t c : t.counts) {
+        if (!text.empty()) text += '-';
+        text += std::to_string(c);
+    }
     return text;
 }
 
