@@ -1,34 +1,18 @@
 // Every tool explains itself on --help, refuses a command line it cannot run
 // with, and finds an unusable output path before it starts any work.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "support/tool_run.h"
+
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    std::string output;  // standard output and standard error
-};
-
-ToolRun runTool(const std::string& path, const std::string& arguments) {
-    ToolRun run;
-    const std::string command = "'" + path + "' " + arguments + " 2>&1 </dev/null";
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-        run.output.append(buffer, n);
-    }
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using quillorn::testing::runTool;
+using quillorn::testing::ToolRun;
 
 struct Case {
     const char* path;
@@ -54,7 +38,7 @@ const Case Cases[] = {
     {QUILLORN_TOOL_quillorn_merge, "--out m.bin", 2, "--data is required"},
     {QUILLORN_TOOL_quillorn_merge, "--data /nonexistent/a.bin", 1,
      "/nonexistent/a.bin: no such file"},
-    {QUILLORN_TOOL_quillorn_train, "--help", 0, "eval|predictor|window|signal"},
+    {QUILLORN_TOOL_quillorn_train, "--help", 0, "eval|predictor|selective"},
     {QUILLORN_TOOL_quillorn_train, "", 2, "missing command"},
     {QUILLORN_TOOL_quillorn_train, "eval --help", 0, "--init FILE|random"},
     {QUILLORN_TOOL_quillorn_train, "predictor --help", 0, "--residual-scale X"},
@@ -73,7 +57,8 @@ const Case Cases[] = {
     {QUILLORN_TOOL_quillorn_tune, "--engine e --params /nonexistent/p.txt --state s", 1,
      "cannot read /nonexistent/p.txt"},
     {QUILLORN_TOOL_quillorn_tune,
-     "--engine e --params " QUILLORN_TEST_DATA "/../../docs/results/archives/tune-runs/run4/params.txt --state "
+     "--engine e --params " QUILLORN_TEST_DATA
+     "/../../docs/results/archives/tune-runs/run4/params.txt --state "
      "/nonexistent/s --openings b.fen --plies 4",
      2, "--plies makes random openings; --openings reads them"},
     {QUILLORN_TOOL_quillorn_match, "", 2, "both --engine1 and --engine2 are required"},
@@ -95,36 +80,12 @@ const Case Cases[] = {
     {QUILLORN_TOOL_quillorn_sample_positions, "--pgn g.pgn", 2, "--out is required"},
     {QUILLORN_TOOL_quillorn_window_check, "--positions /nonexistent/p.fen", 1,
      "cannot read /nonexistent/p.fen"},
-    {QUILLORN_TOOL_quillorn_train, "window --help", 0, "--nodes PREFIX"},
     {QUILLORN_TOOL_quillorn_train, "eval --help", 0, "--volatility-weight X"},
-    {QUILLORN_TOOL_quillorn_train,
-     "eval --data a.bin --init random --out m.bin --volatility v.bin --game-volatility 4", 2,
-     "--volatility, --game-volatility and --window-labels are sources of labels"},
-    {QUILLORN_TOOL_quillorn_train,
-     "eval --data a.bin --init random --out m.bin --window-labels a.fen,b.fen --window-nodes a", 2,
-     "--window-nodes needs one prefix for each file of --window-labels"},
-    {QUILLORN_TOOL_quillorn_train,
-     "eval --data a.bin --init random --out m.bin --window-labels a.fen --window-nodes a "
-     "--window-target 20/30",
-     2, "--window-target must be two of the windows 20, 40, 60"},
     {QUILLORN_TOOL_quillorn_sample_positions, "--pgn g.pgn --data d --out o.fen", 2,
      "give --pgn or --data"},
     {QUILLORN_TOOL_quillorn_train,
      "eval --data a.bin --init random --out m.bin --game-volatility 4 --game-volatility-plies odd",
      2, "--game-volatility-plies must be even or all"},
-    {QUILLORN_TOOL_quillorn_train,
-     "eval --data a.bin --init random --out m.bin --volatility-check v.bin", 2,
-     "--volatility-check scores a head"},
-    {QUILLORN_TOOL_quillorn_volatility, "--help", 0, "--shard I/N"},
-    {QUILLORN_TOOL_quillorn_volatility, "--out v.bin", 2, "--data is required"},
-    {QUILLORN_TOOL_quillorn_volatility, "--data a.bin --out v.bin --shard 3/3", 2,
-     "--shard needs 0 <= I < N, not '3/3'"},
-    {QUILLORN_TOOL_quillorn_volatility, "--data a.bin --out v.bin --depth 17", 2,
-     "--depth must be between 1 and 16"},
-    {QUILLORN_TOOL_quillorn_train,
-     "signal --positions p.fen --nodes p --validation-positions v.fen --validation-nodes v "
-     "--model m.bin --lambda 1,-3",
-     2, "--lambda takes numbers above 0, not '-3'"},
 #ifdef QUILLORN_TOOL_search_bench
     {QUILLORN_TOOL_search_bench, "--help", 0, "usage: search_bench [depth]"},
     {QUILLORN_TOOL_search_bench, "0", 2, "depth must be between 1 and 64"},
@@ -237,45 +198,6 @@ TEST(ToolCommandLines, SelfPlayRefusesAFileMadeWithOtherSettings) {
     EXPECT_EQ(runTool(QUILLORN_TOOL_quillorn_selfplay, "--seed 3 --nodes 300" + common).status, 0);
     EXPECT_EQ(std::filesystem::file_size(out), size);
     std::filesystem::remove(out);
-}
-
-// A label file is continued only by a run with its settings and its data;
-// a larger --limit takes more of the same positions.
-TEST(ToolCommandLines, VolatilityLabelsResumeOnlyTheirOwnRun) {
-    const std::string data = Blocker + "-volatility-data.bin";
-    const std::string otherData = Blocker + "-volatility-other.bin";
-    const std::string out = Blocker + "-volatility.bin";
-    const std::string games = " --nodes 300 --games 2 --threads 1 --out ";
-    ASSERT_EQ(runTool(QUILLORN_TOOL_quillorn_selfplay, "--seed 3" + games + data).status, 0);
-    ASSERT_EQ(runTool(QUILLORN_TOOL_quillorn_selfplay, "--seed 4" + games + otherData).status, 0);
-    std::filesystem::remove(out);
-    // The options given later override these.
-    const std::string common = "--depth 3 --every 5 --out " + out;
-    const auto label = [&](const std::string& options) {
-        return runTool(QUILLORN_TOOL_quillorn_volatility, common + " " + options);
-    };
-    ToolRun run = label("--data " + data + " --limit 4");
-    ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("labelled 4 positions (0 before this run)"), std::string::npos)
-        << run.output;
-    const auto size = std::filesystem::file_size(out);
-    const std::pair<std::string, std::string> refused[] = {
-        {"--data " + data + " --limit 4 --depth 4", "other settings: depth 3 (wanted 4)"},
-        {"--data " + data + " --limit 4 --shard 1/2", "other settings: shard 0/1 (wanted 1/2)"},
-        {"--data " + otherData + " --limit 4", "holds other positions (from record 0)"},
-        {"--data " + data + " --limit 3", "holds more positions than --limit"},
-    };
-    for (const auto& [options, message] : refused) {
-        run = label(options);
-        EXPECT_EQ(run.status, 1) << options << "\n" << run.output;
-        EXPECT_NE(run.output.find(message), std::string::npos) << options << "\n" << run.output;
-        EXPECT_EQ(std::filesystem::file_size(out), size) << options;
-    }
-    run = label("--data " + data + " --limit 6");
-    EXPECT_NE(run.output.find("labelled 6 positions (4 before this run)"), std::string::npos)
-        << run.output;
-    EXPECT_EQ(std::filesystem::file_size(out), size + 2 * 64);
-    for (const auto& file : {data, otherData, out}) std::filesystem::remove(file);
 }
 
 TEST(ToolCommandLines, BootstrapCreatesItsOutputFolder) {

@@ -139,6 +139,37 @@ int runProgram(const Usage& usage, int argc, char** argv, int first,
     }
 }
 
+std::string subcommandsText(const std::string& program, const std::vector<Subcommand>& commands) {
+    std::string names;
+    std::size_t width = 0;
+    for (const Subcommand& c : commands) {
+        names += (names.empty() ? "" : "|") + c.name;
+        width = std::max(width, c.name.size());
+    }
+    std::string text = "usage: " + program + " " + names + " [options]\n\n";
+    for (const Subcommand& c : commands) {
+        text += "  " + c.name + std::string(width + 3 - c.name.size(), ' ') + c.brief + "\n";
+    }
+    return text + "\n" + program + " COMMAND --help lists the options of a command.\n";
+}
+
+int runSubcommands(const std::string& program, const std::vector<Subcommand>& commands, int argc,
+                   char** argv) {
+    const std::string word = argc > 1 ? argv[1] : "";
+    for (const Subcommand& c : commands) {
+        if (c.name == word) return runProgram(*c.usage, argc, argv, 2, c.run);
+    }
+    const std::string text = subcommandsText(program, commands);
+    if (word == "--help" || word == "-h") {
+        std::fputs(text.c_str(), stdout);
+        return 0;
+    }
+    std::fprintf(stderr, "%s: %s\n%s", program.c_str(),
+                 word.empty() ? "missing command" : ("unknown command '" + word + "'").c_str(),
+                 text.c_str());
+    return 2;
+}
+
 void prepareOutputFile(const std::filesystem::path& file) {
     if (file.empty()) throw std::runtime_error("empty output path");
     const std::filesystem::path parent = file.parent_path();

@@ -72,6 +72,24 @@ std::optional<Arguments> parseCommandLine(const Usage& usage, const std::vector<
 int runProgram(const Usage& usage, int argc, char** argv, int first,
                const std::function<int(const Arguments&)>& run);
 
+// A program of several commands ("quillorn_train eval ..."): each command's
+// word, its line in the program's usage, its usage and its routine.
+struct Subcommand {
+    std::string name;
+    std::string brief;
+    const Usage* usage;
+    std::function<int(const Arguments&)> run;
+};
+
+// The usage of a program of commands: their words, a line on each.
+std::string subcommandsText(const std::string& program, const std::vector<Subcommand>& commands);
+
+// The whole main routine of a program of commands: argv[1] names the
+// command, whose options follow (runProgram); --help prints the commands
+// (status 0), a missing or unknown command is a usage error (status 2).
+int runSubcommands(const std::string& program, const std::vector<Subcommand>& commands, int argc,
+                   char** argv);
+
 // Creates the folders above `file` and checks that the file can be opened
 // for writing, leaving an existing file as it was; throws std::runtime_error
 // naming the path otherwise.

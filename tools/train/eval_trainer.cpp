@@ -7,7 +7,6 @@
 
 #include "eval/accumulator.h"
 #include "tools/train/parallel.h"
-#include "tools/train/window_signal.h"
 
 namespace quillorn::train {
 namespace {

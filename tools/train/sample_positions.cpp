@@ -14,8 +14,7 @@
 #include "tools/cli/command_line.h"
 #include "tools/pgn/pgn_reader.h"
 #include "tools/selfplay/shard_check.h"
-#include "tools/train/volatility_label.h"
-#include "tools/train/window_labels.h"
+#include "tools/train/position_selection.h"
 
 namespace {
 

@@ -8,29 +8,6 @@
 
 namespace quillorn::train {
 
-float volatilityTarget(const VolatilityRecord& record, int depth) {
-    if (depth < FirstWindowedDepth) return 0.0f;
-    const auto clipped = [&](int d) {
-        return std::clamp<int>(record.scores[d - 1], -VolatilityScoreClip, VolatilityScoreClip);
-    };
-    double sum = 0;
-    for (int d = FirstWindowedDepth; d <= depth; ++d) {
-        sum += std::abs(clipped(d) - clipped(d - 1));
-    }
-    const double mean = sum / (depth - FirstWindowedDepth + 1);
-    return static_cast<float>(std::log1p(mean / VolatilityUnitCp));
-}
-
-void addVolatilitySamples(const std::vector<VolatilityRecord>& records, int depth,
-                          VolatilitySplit& split) {
-    for (const VolatilityRecord& r : records) {
-        const auto last = r.scores + std::min(depth, MaxLabelDepth);
-        if (std::find(r.scores, last, UnfinishedScore) != last) continue;
-        (isHeldOutGame(r.position.game) ? split.validation : split.train)
-            .push_back({r.position, volatilityTarget(r, depth)});
-    }
-}
-
 float headForecast(const VolatilityHead& head, const float latent[LatentSize]) {
     float sum = head.bias;
     for (int i = 0; i < LatentSize; ++i) sum += head.weights[i] * latent[i];
@@ -54,6 +31,25 @@ double meanTarget(const std::vector<VolatilitySample>& samples) {
     double sum = 0;
     for (const VolatilitySample& s : samples) sum += s.target;
     return samples.empty() ? 0.0 : sum / static_cast<double>(samples.size());
+}
+
+double correlation(std::span<const double> a, std::span<const double> b) {
+    if (a.size() != b.size() || a.empty()) return 0.0;
+    const double n = static_cast<double>(a.size());
+    double ma = 0, mb = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        ma += a[i];
+        mb += b[i];
+    }
+    ma /= n;
+    mb /= n;
+    double sab = 0, saa = 0, sbb = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        sab += (a[i] - ma) * (b[i] - mb);
+        saa += (a[i] - ma) * (a[i] - ma);
+        sbb += (b[i] - mb) * (b[i] - mb);
+    }
+    return saa > 0 && sbb > 0 ? sab / std::sqrt(saa * sbb) : 0.0;
 }
 
 }  // namespace quillorn::train

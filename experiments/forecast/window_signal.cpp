@@ -1,4 +1,4 @@
-#include "tools/train/window_signal.h"
+#include "experiments/forecast/window_signal.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -124,25 +124,6 @@ WindowScore scoreForecastWindows(std::span<const WindowSample> samples,
         const double f60 = forecast60[i];
         return f20 < 0 && f20 <= f60 ? 0 : f60 < 0 ? 2 : 1;
     });
-}
-
-double correlation(std::span<const double> a, std::span<const double> b) {
-    if (a.size() != b.size() || a.empty()) return 0.0;
-    const double n = static_cast<double>(a.size());
-    double ma = 0, mb = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        ma += a[i];
-        mb += b[i];
-    }
-    ma /= n;
-    mb /= n;
-    double sab = 0, saa = 0, sbb = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        sab += (a[i] - ma) * (b[i] - mb);
-        saa += (a[i] - ma) * (a[i] - ma);
-        sbb += (b[i] - mb) * (b[i] - mb);
-    }
-    return saa > 0 && sbb > 0 ? sab / std::sqrt(saa * sbb) : 0.0;
 }
 
 }  // namespace quillorn::train

@@ -24,9 +24,6 @@ WindowLabelTarget parseWindowLabelTarget(const std::string& text);
 
 float windowLabel(const std::array<double, 3>& nodes, const WindowLabelTarget& target);
 
-// The game ids beside a FEN file of self-play positions: "x.fen" gives "x.games".
-std::string gamesPathOf(const std::string& fenPath);
-
 // The positions of `fenPath` with the node counts of `nodePrefix`-20.csv,
 // -40.csv and -60.csv. With a games file beside the FEN file (one game id a
 // line), a position is held out when its game is held out from the

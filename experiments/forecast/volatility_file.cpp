@@ -1,4 +1,4 @@
-#include "tools/train/volatility_file.h"
+#include "experiments/forecast/volatility_file.h"
 
 #include <cstdio>
 #include <cstring>

@@ -7,7 +7,7 @@ the same chess problem, so anything computed from the position alone
 (evaluation, concepts, the forecast drift) is the same for both, while the
 search meets its moves in another generation order.
 
-    tools/train/mirror_positions.py IN.fen OUT.fen
+    experiments/forecast/mirror_positions.py IN.fen OUT.fen
 
 Lines starting with '#' and empty lines are copied as they are.
 """

@@ -1,12 +1,7 @@
-#include "tools/train/volatility_label.h"
+#include "tools/train/position_selection.h"
 
-#include <algorithm>
-#include <sstream>
-
-#include "search/driver.h"
-#include "search/node_search.h"
+#include "chess/types.h"
 #include "tools/selfplay/data_file.h"
-#include "uci/commands.h"
 
 namespace quillorn::train {
 
@@ -52,23 +47,9 @@ std::string fenOfRecord(const selfplay::PackedPosition& p) {
     return fen;
 }
 
-std::uint64_t labelPosition(Engine& engine, const selfplay::PackedPosition& p, int depth,
-                            VolatilityRecord& out) {
-    std::istringstream command("fen " + fenOfRecord(p));
-    positionCommand(engine, command);
-    ucinewgameCommand(engine);
-    engine.stopFlag.store(false);
-    resetForSearch(engine, SearchLimits{});
-    ThreadState& thread = engine.mainThread;
-    buildAccumulator(thread.accumulators[0], thread.board);
-
-    out.position = p;
-    std::fill(std::begin(out.scores), std::end(out.scores), UnfinishedScore);
-    for (int d = 1; d <= std::min(depth, MaxLabelDepth); ++d) {
-        out.scores[d - 1] = static_cast<std::int16_t>(
-            searchNode(thread, d, -ScoreInfinity, ScoreInfinity, 0, true));
-    }
-    return thread.counters.nodes;
+std::string gamesPathOf(const std::string& fenPath) {
+    const std::filesystem::path path(fenPath);
+    return (path.parent_path() / path.stem()).string() + ".games";
 }
 
 }  // namespace quillorn::train

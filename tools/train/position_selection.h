@@ -1,7 +1,6 @@
-// Labelling positions with how their searched score moves: which quiet
-// self-play positions are taken, and the search of one of them, by
-// iterative deepening with the full window at every depth so that each
-// iteration's score is the search's own, not an aspiration bound.
+// Which self-play records are taken for labelling or sampling, and how a
+// record is written out: as FEN, and its game id in a file beside the FEN
+// file, so that held-out games stay held out wherever the positions go.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
-#include "tools/train/volatility_file.h"
+#include "tools/selfplay/training_record.h"
 
 namespace quillorn::train {
 
@@ -28,10 +26,7 @@ std::vector<selfplay::PackedPosition> selectPositions(
 // halfmove clock 0 (the record keeps none of them).
 std::string fenOfRecord(const selfplay::PackedPosition& p);
 
-// Searches the position from cleared tables with the reference search,
-// depth 1 to `depth` (at most MaxLabelDepth), each with the full window;
-// returns the record and the nodes searched.
-std::uint64_t labelPosition(Engine& engine, const selfplay::PackedPosition& p, int depth,
-                            VolatilityRecord& out);
+// The game ids beside a FEN file of self-play positions: "x.fen" gives "x.games".
+std::string gamesPathOf(const std::string& fenPath);
 
 }  // namespace quillorn::train

@@ -1,4 +1,4 @@
-#include "tools/train/window_labels.h"
+#include "experiments/forecast/window_labels.h"
 
 #include <cmath>
 #include <filesystem>
@@ -7,9 +7,10 @@
 #include <stdexcept>
 #include <vector>
 
+#include "experiments/forecast/window_trainer.h"
 #include "tools/selfplay/training_record.h"
 #include "tools/train/eval_samples.h"
-#include "tools/train/window_trainer.h"
+#include "tools/train/position_selection.h"
 
 namespace quillorn::train {
 
@@ -49,11 +50,6 @@ WindowLabelTarget parseWindowLabelTarget(const std::string& text) {
 float windowLabel(const std::array<double, 3>& nodes, const WindowLabelTarget& target) {
     return static_cast<float>(
         std::log(nodes[windowIndex(target.numerator)] / nodes[windowIndex(target.denominator)]));
-}
-
-std::string gamesPathOf(const std::string& fenPath) {
-    const std::filesystem::path path(fenPath);
-    return (path.parent_path() / path.stem()).string() + ".games";
 }
 
 void addWindowLabelSamples(const std::string& fenPath, const std::string& nodePrefix,

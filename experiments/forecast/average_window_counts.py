@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 """Averages two sets of per-position window node counts of the same positions.
 
-A position and its colour-mirrored twin (tools/train/mirror_positions.py) are
+A position and its colour-mirrored twin (experiments/forecast/mirror_positions.py) are
 the same chess problem to anything that reads the position, but each search
 adds its own noise to the node counts. Training the window predictor on the
 mean of the two halves that noise at no cost in positions.
 
-    tools/train/average_window_counts.py A_PREFIX B_PREFIX OUT_PREFIX
+    experiments/forecast/average_window_counts.py A_PREFIX B_PREFIX OUT_PREFIX
 
 reads A_PREFIX-20.csv, -40.csv, -60.csv and the same for B_PREFIX (lines
 index,window,attempts,retries,nodes as quillorn_window_check --per-position

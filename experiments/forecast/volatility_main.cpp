@@ -9,10 +9,10 @@
 #include <string>
 
 #include "eval/weights.h"
+#include "experiments/forecast/volatility_label.h"
 #include "tools/cli/command_line.h"
 #include "tools/selfplay/block_file.h"
 #include "tools/selfplay/shard_check.h"
-#include "tools/train/volatility_label.h"
 
 namespace {
 

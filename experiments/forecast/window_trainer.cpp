@@ -1,4 +1,4 @@
-#include "tools/train/window_trainer.h"
+#include "experiments/forecast/window_trainer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 Takes two sets of per-position node counts (quillorn_window_check
 --per-position, one CSV per fixed window) for the same positions searched
 two ways: for instance the positions and their colour-mirrored twins
-(tools/train/mirror_positions.py), which are the same chess problem to
+(experiments/forecast/mirror_positions.py), which are the same chess problem to
 anything that reads the position alone. Prints, for each set, the nodes of
 each fixed window and of choosing the cheapest window per position, and the
 nodes of set B when each position gets the window that was cheapest in set
@@ -17,7 +17,7 @@ Gaussian model estimates what a predictor that knew some share of the
 shared part would save; knowing all of it is the ceiling for any choice
 made from the position alone.
 
-    tools/train/window_transfer.py A_PREFIX B_PREFIX
+    experiments/forecast/window_transfer.py A_PREFIX B_PREFIX
 
 reads A_PREFIX-20.csv, -40.csv, -60.csv and the same for B_PREFIX.
 """

@@ -10,7 +10,7 @@ the same side to move only ("even") or all of them ("all"): once on the
 positions with 2K later plies, once on those with 32 (the same positions for
 every K). No network is involved: it ranks the targets before any training.
 
-    tools/train/game_volatility_agreement.py LABELS[,...] DATA_FOLDER
+    experiments/forecast/game_volatility_agreement.py LABELS[,...] DATA_FOLDER
 
 LABELS are quillorn_volatility files made from the shard-*.bin files of
 DATA_FOLDER. The targets are those of the trainer: log(1 + m / 16), scores

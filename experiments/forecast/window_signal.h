@@ -11,7 +11,8 @@
 #include <span>
 #include <vector>
 
-#include "tools/train/window_trainer.h"
+#include "experiments/forecast/window_trainer.h"
+#include "tools/train/volatility_head.h"
 
 namespace quillorn::train {
 
@@ -50,8 +51,5 @@ std::vector<double> logNodeRatios(std::span<const WindowSample> samples, int win
 WindowScore scoreForecastWindows(std::span<const WindowSample> samples,
                                  std::span<const double> forecast20,
                                  std::span<const double> forecast60);
-
-// Pearson correlation; 0 when either side does not vary.
-double correlation(std::span<const double> a, std::span<const double> b);
 
 }  // namespace quillorn::train
