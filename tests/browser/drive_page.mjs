@@ -1,11 +1,14 @@
 // Opens a page in the system's chromium through playwright-core, performs
 // the given steps and prints, after the load and after each step, one JSON
-// line with what every board of class "board" shows.
+// line with what every board of class "board" shows (with its game's
+// evaluation bar and engine line, and whether its game is shown), and after
+// the load also every move cell's ply and data-fen.
 //
 //   node drive_page.mjs PAGE PROFILE_DIR STEPS_JSON
 //
-// STEPS_JSON is an array of {"key": "ArrowRight"}, {"click": "<selector>"}
-// or {"screenshot": "FILE.png", "width": W, "height": H} (the window's top).
+// STEPS_JSON is an array of {"key": "ArrowRight"}, {"click": "<selector>"},
+// {"select": "<selector>", "value": "3"} (an option of a select element) or
+// {"screenshot": "FILE.png", "width": W, "height": H} (the window's top).
 // A request for anything but the page's own file, a script error or a
 // console error is printed as {"error": ...} and makes the exit status 1.
 import { createRequire } from 'node:module';
@@ -48,8 +51,15 @@ try {
   await tab.goto(url);
   const report = async (step) => {
     const boards = await tab.$$eval('svg.board', (all) => all.map((board) => {
-      const caption = board.closest('section')?.querySelector('.board-caption');
+      const section = board.closest('section');
+      const caption = section?.querySelector('.board-caption');
+      const bar = section?.querySelector('.eval-bar');
       return {
+        shown: section ? !section.hidden && section.offsetParent !== null : true,
+        barEval: bar ? bar.getAttribute('data-eval') : null,
+        barExpected: bar ? Number(bar.getAttribute('data-expected')) : null,
+        barFill: bar ? bar.querySelector('.eval-fill').style.height : null,
+        line: section?.querySelector('.best-line')?.textContent ?? null,
         fen: board.getAttribute('data-fen'),
         orientation: board.getAttribute('data-orientation'),
         // The square drawn at the bottom left: a1, or h8 on a flipped board.
@@ -63,13 +73,24 @@ try {
         caption: caption ? caption.textContent : null,
       };
     }));
-    const current = await tab.$$eval('tr.current', (rows) => rows.map((r) => Number(r.dataset.ply)));
-    console.log(JSON.stringify({ step, boards, current }));
+    const current = await tab.$$eval('.current[data-ply]',
+      (cells) => cells.map((c) => Number(c.dataset.ply)));
+    const line = { step, boards, current };
+    if (step === 'load') {
+      line.cells = await tab.$$eval('[data-ply][data-fen]', (cells) => cells.map((c) => ({
+        game: Number(c.closest('section')?.dataset.game ?? 0),
+        ply: Number(c.dataset.ply),
+        fen: c.dataset.fen,
+      })));
+    }
+    console.log(JSON.stringify(line));
   };
   await report('load');
   for (const step of steps) {
     if (step.key) {
       await tab.keyboard.press(step.key);
+    } else if (step.select) {
+      await tab.selectOption(step.select, step.value);
     } else if (step.screenshot) {
       await tab.setViewportSize({ width: step.width, height: step.height });
       await tab.evaluate(() => window.scrollTo(0, 0));

@@ -1,8 +1,9 @@
 // Drives a written report page in Debian's chromium (playwright-core, see
-// tests/browser): arrow keys, Home and End, clicks on move rows, chart points
-// and the flip button, and after each step the FEN, orientation, played-move
-// marks and best-move arrow of every board, against positions the chess
-// library plays out from the PGN file itself.
+// tests/browser): arrow keys, Home and End, clicks on moves, chart points,
+// the flip button, the game selector and the index, and after each step the
+// game shown and the FEN, orientation, played-move marks, best-move arrow,
+// evaluation bar and engine line of every board, against positions the
+// chess library plays out from the PGN file itself.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -71,6 +72,7 @@ struct Step {
     std::string action;  // a JSON object for the driver
     std::array<int, 3> plies;
     std::array<bool, 3> flipped;
+    int shown;  // the game on view, 1-based
 };
 
 std::string click(const std::string& selector) {
@@ -83,7 +85,11 @@ std::string key(const std::string& name) {
     return "{\"key\":\"" + name + "\"}";
 }
 
-TEST(AnalyseBrowser, KeysClicksAndFlipMoveTheBoardThatWasClickedLast) {
+std::string selectGame(int game) {
+    return "{\"select\":\"select.game-select\",\"value\":\"" + std::to_string(game) + "\"}";
+}
+
+TEST(AnalyseBrowser, KeysClicksFlipAndTheSelectorMoveTheGameOnView) {
     const std::string chromium = quillorn::test::findChromium();
     if (chromium.empty()) {
         GTEST_SKIP() << "chromium is not installed (Debian: apt-get install chromium, or "
@@ -125,21 +131,25 @@ TEST(AnalyseBrowser, KeysClicksAndFlipMoveTheBoardThatWasClickedLast) {
 
     const std::string game1 = "section.game[data-game=\"1\"] ";
     const std::string game3 = "section.game[data-game=\"3\"] ";
+    const std::array<bool, 3> third = {false, false, true};
     const std::vector<Step> steps = {
-        {key("ArrowRight"), {1, 0, 0}, {}},  // before any click: the first game's board
-        {key("ArrowRight"), {2, 0, 0}, {}},
-        {key("ArrowLeft"), {1, 0, 0}, {}},
-        {key("End"), {5, 0, 0}, {}},
-        {key("ArrowRight"), {5, 0, 0}, {}},  // stays on the last ply
-        {click(game1 + "table.moves tr[data-ply=\"3\"]"), {3, 0, 0}, {}},
-        {click(game1 + "rect.ply-hit[data-ply=\"4\"]"), {4, 0, 0}, {}},
-        {click(game3 + "table.moves tr[data-ply=\"1\"]"), {4, 0, 1}, {}},
-        {key("ArrowRight"), {4, 0, 2}, {}},  // now the third game's board
-        {click(game3 + "button.flip"), {4, 0, 2}, {false, false, true}},
-        {key("ArrowLeft"), {4, 0, 1}, {false, false, true}},
-        {key("Home"), {4, 0, 0}, {false, false, true}},
-        {click(game1 + "rect.ply-hit[data-ply=\"0\"]"), {0, 0, 0}, {false, false, true}},
-        {key("ArrowRight"), {1, 0, 0}, {false, false, true}},
+        {key("ArrowRight"), {1, 0, 0}, {}, 1},
+        {key("ArrowRight"), {2, 0, 0}, {}, 1},
+        {key("ArrowLeft"), {1, 0, 0}, {}, 1},
+        {key("End"), {5, 0, 0}, {}, 1},
+        {key("ArrowRight"), {5, 0, 0}, {}, 1},  // stays on the last ply
+        {click(game1 + "table.moves td[data-ply=\"3\"]"), {3, 0, 0}, {}, 1},
+        {click(game1 + "rect.ply-hit[data-ply=\"4\"]"), {4, 0, 0}, {}, 1},
+        {selectGame(3), {4, 0, 0}, {}, 3},
+        {click(game3 + "table.moves td[data-ply=\"1\"]"), {4, 0, 1}, {}, 3},
+        {key("ArrowRight"), {4, 0, 2}, {}, 3},  // keys follow the game on view
+        {click(game3 + "button.flip"), {4, 0, 2}, third, 3},
+        {key("ArrowLeft"), {4, 0, 1}, third, 3},
+        {key("Home"), {4, 0, 0}, third, 3},
+        {click("table.index tr[data-game=\"1\"]"), {4, 0, 0}, third, 1},  // kept its ply
+        {key("ArrowRight"), {5, 0, 0}, third, 1},
+        {click(game1 + "rect.ply-hit[data-ply=\"0\"]"), {0, 0, 0}, third, 1},
+        {key("ArrowRight"), {1, 0, 0}, third, 1},
     };
     std::string actions = "[";
     for (const Step& s : steps) actions += (actions.size() > 1 ? "," : "") + s.action;
@@ -156,10 +166,24 @@ TEST(AnalyseBrowser, KeysClicksAndFlipMoveTheBoardThatWasClickedLast) {
         if (!line.empty() && line[0] == '{') states.push_back(quillorn::test::parseJson(line));
     }
     ASSERT_EQ(states.size(), steps.size() + 1) << lines;
+
+    // Every move cell's position, as the chess library plays the game out.
+    std::size_t cells = 0;
+    for (const JsonValue& cell : states[0]["cells"].array()) {
+        const auto g = static_cast<std::size_t>(cell["game"].number()) - 1;
+        const auto ply = static_cast<std::size_t>(cell["ply"].number());
+        ASSERT_LT(g, fens.size());
+        ASSERT_LT(ply, fens[g].size());
+        EXPECT_EQ(cell["fen"].text(), fens[g][ply]) << "game " << g + 1 << ", ply " << ply;
+        ++cells;
+    }
+    EXPECT_EQ(cells, 5u + 1u + 2u);
+
     for (std::size_t s = 0; s < states.size(); ++s) {
         const JsonValue& state = states[s];
         const std::array<int, 3> plies = s == 0 ? std::array<int, 3>{} : steps[s - 1].plies;
         const std::array<bool, 3> flipped = s == 0 ? std::array<bool, 3>{} : steps[s - 1].flipped;
+        const int shown = s == 0 ? 1 : steps[s - 1].shown;
         SCOPED_TRACE("after step " + std::to_string(s) + ": " +
                      (s == 0 ? "load" : steps[s - 1].action));
         const JsonValue::Array& boards = state["boards"].array();
@@ -168,11 +192,25 @@ TEST(AnalyseBrowser, KeysClicksAndFlipMoveTheBoardThatWasClickedLast) {
         for (std::size_t g = 0; g < 3; ++g) {
             SCOPED_TRACE("game " + std::to_string(g + 1));
             const JsonValue& board = boards[g];
+            const JsonValue::Array& entries = analysis["games"][g]["plies"].array();
             const int ply = plies[g];
+            EXPECT_EQ(board["shown"].value == JsonValue{true}.value,
+                      static_cast<int>(g) + 1 == shown);
             EXPECT_EQ(board["fen"].text(), fens[g][ply]);
             EXPECT_EQ(board["pieces"].number(), pieceCount(fens[g][ply]));
             EXPECT_EQ(board["orientation"].text(), flipped[g] ? "black" : "white");
             EXPECT_EQ(board["corner"].text(), flipped[g] ? "h8" : "a1");
+            // The bar: white's expected score of the position on the board.
+            const double expected = ply == 0 ? entries[0]["expectedScore"].number()
+                                             : entries[ply - 1]["expectedScoreAfter"].number();
+            EXPECT_NEAR(board["barExpected"].number(), expected, 1e-9);
+            EXPECT_FALSE(board["barEval"].text().empty());
+            // The engine's line from the position on the board.
+            if (static_cast<std::size_t>(ply) < entries.size()) {
+                EXPECT_NE(board["line"].text().find(entries[ply]["bestLine"][0].text()),
+                          std::string::npos)
+                    << board["line"].text();
+            }
             if (ply == 0) {
                 EXPECT_TRUE(std::holds_alternative<std::nullptr_t>(board["arrow"].value));
                 EXPECT_EQ(board["played"].number(), 0);
@@ -180,7 +218,7 @@ TEST(AnalyseBrowser, KeysClicksAndFlipMoveTheBoardThatWasClickedLast) {
                 continue;
             }
             current.push_back(ply);
-            const JsonValue& entry = analysis["games"][g]["plies"][ply - 1];
+            const JsonValue& entry = entries[ply - 1];
             EXPECT_EQ(board["arrow"].text(), entry["bestMove"].text());
             EXPECT_EQ(board["played"].number(), 2);  // the move's two squares
             EXPECT_EQ(board["judgement"].value == JsonValue{true}.value,
@@ -188,9 +226,9 @@ TEST(AnalyseBrowser, KeysClicksAndFlipMoveTheBoardThatWasClickedLast) {
             EXPECT_NE(board["caption"].text().find(entry["move"].text()), std::string::npos)
                 << board["caption"].text();
         }
-        std::vector<double> rows;
-        for (const JsonValue& row : state["current"].array()) rows.push_back(row.number());
-        EXPECT_EQ(rows, current) << "the highlighted move rows";
+        std::vector<double> cellsShown;
+        for (const JsonValue& cell : state["current"].array()) cellsShown.push_back(cell.number());
+        EXPECT_EQ(cellsShown, current) << "the highlighted moves";
     }
     // Qg8+ throws the queen away: the fourth ply of the first game.
     EXPECT_EQ(analysis["games"][0]["plies"][3]["judgement"].text(), "blunder");

@@ -108,18 +108,19 @@ TEST(AnalyseReport, EmbedsOneEntryPerPlyWithWhitesPointOfView) {
             EXPECT_TRUE(std::holds_alternative<std::nullptr_t>(first[i]["judgement"].value));
         }
     }
-    const std::string marked = "<tr class=\"blunder\" data-ply=\"4\" ";
-    std::size_t rows = 0;
+    const std::string marked = "<td class=\"ply blunder\" data-ply=\"4\" ";
+    std::size_t cells = 0;
     for (const char* judgement : {"inaccuracy", "mistake", "blunder"}) {
-        const std::string row = "<tr class=\"" + std::string(judgement) + "\"";
-        for (std::size_t at = run.html.find(row); at != std::string::npos;
-             at = run.html.find(row, at + 1)) {
-            ++rows;
+        const std::string cell = "<td class=\"ply " + std::string(judgement) + "\"";
+        for (std::size_t at = run.html.find(cell); at != std::string::npos;
+             at = run.html.find(cell, at + 1)) {
+            ++cells;
             EXPECT_EQ(run.html.compare(at, marked.size(), marked), 0);
         }
     }
-    EXPECT_EQ(rows, 1u);
-    EXPECT_NE(run.html.find("<td class=\"move\">3. Qg8+?\?</td>"), std::string::npos);
+    EXPECT_EQ(cells, 1u);
+    EXPECT_NE(run.html.find("data-label=\"3. Qg8+?\?\""), std::string::npos);
+    EXPECT_NE(run.html.find(">Qg8+<span class=\"mark\">?\?</span></td>"), std::string::npos);
     EXPECT_NE(run.html.find("class=\"blunder-mark\""), std::string::npos);
 
     // White made two moves, one a blunder; black three, none judged.

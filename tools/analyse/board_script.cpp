@@ -47,10 +47,14 @@ const char* const BoardScript = R"js(
 
   class Viewer {
     constructor(section) {
+      this.section = section;
       this.board = section.querySelector('svg.board');
       this.caption = section.querySelector('.board-caption');
+      this.line = section.querySelector('.best-line');
+      this.bar = section.querySelector('.eval-bar');
+      this.moveBox = section.querySelector('.move-box');
       this.startFen = this.board.getAttribute('data-fen');
-      this.rows = Array.from(section.querySelectorAll('tr[data-ply]'));
+      this.rows = Array.from(section.querySelectorAll('td[data-ply]'));
       this.cursor = section.querySelector('line.cursor');
       this.flipped = false;
       this.ply = 0;
@@ -80,6 +84,15 @@ const char* const BoardScript = R"js(
     show(ply) {
       this.ply = ply;
       this.rows.forEach((row, i) => row.classList.toggle('current', i + 1 === ply));
+      const row = ply > 0 ? this.rows[ply - 1] : null;
+      // Keep the current move in sight inside the list, without moving the page.
+      if (row && this.moveBox) {
+        const top = row.offsetTop;
+        const box = this.moveBox;
+        if (top < box.scrollTop || top + row.offsetHeight > box.scrollTop + box.clientHeight) {
+          box.scrollTop = top - box.clientHeight / 2;
+        }
+      }
       if (this.cursor) {
         const hit = this.cursor.ownerSVGElement.querySelector(`rect.ply-hit[data-ply="${ply}"]`);
         if (hit) {
@@ -167,6 +180,27 @@ const char* const BoardScript = R"js(
         }, mark[0]));
       }
       this.caption.textContent = this.describe(row);
+      const line = row ? row.dataset.line : board.dataset.startLine;
+      this.line.textContent = line ? `Engine line: ${line}` : '';
+      this.drawBar(row ? row.dataset.eval : board.dataset.startEval,
+        Number(row ? row.dataset.expected : board.dataset.startExpected));
+    }
+
+    // White's share of the bar is white's expected score; white's end is
+    // at the bottom unless the board is flipped. The score is written at
+    // the end of the side it favours.
+    drawBar(text, expected) {
+      const bar = this.bar;
+      bar.setAttribute('data-eval', text);
+      bar.setAttribute('data-expected', String(expected));
+      bar.classList.toggle('flipped', this.flipped);
+      bar.querySelector('.eval-fill').style.height = `${(expected * 100).toFixed(1)}%`;
+      const label = bar.querySelector('.eval-text');
+      label.textContent = text;
+      const whiteEnd = expected >= 0.5;
+      label.classList.toggle('low', whiteEnd !== this.flipped);
+      label.classList.toggle('high', whiteEnd === this.flipped);
+      label.style.color = whiteEnd ? '#333' : '#eee';
     }
 
     // The engine's best move in the position the shown move was played in.
@@ -205,16 +239,24 @@ const char* const BoardScript = R"js(
     }
   }
 
-  const viewers = Array.from(document.querySelectorAll('section.game'))
-    .filter((section) => section.querySelector('svg.board'))
-    .map((section) => {
-      const viewer = new Viewer(section);
-      // Capturing, so that the section is the active one before a row or
-      // button handles the same click.
-      section.addEventListener('click', () => { active = viewer; }, true);
-      return viewer;
-    });
-  let active = viewers[0];
+  const sections = Array.from(document.querySelectorAll('section.game'));
+  const viewers = new Map();
+  for (const section of sections) {
+    if (section.querySelector('svg.board')) viewers.set(section, new Viewer(section));
+  }
+  let active = viewers.get(sections.find((section) => !section.hidden));
+  // One game at a time: the selector and the index rows choose it; each
+  // game's board keeps its ply while another is shown.
+  const select = document.querySelector('select.game-select');
+  const indexRows = Array.from(document.querySelectorAll('table.index tr[data-game]'));
+  function showGame(number) {
+    for (const section of sections) section.hidden = section.dataset.game !== number;
+    for (const row of indexRows) row.classList.toggle('selected', row.dataset.game === number);
+    if (select) select.value = number;
+    active = viewers.get(sections.find((section) => section.dataset.game === number));
+  }
+  if (select) select.addEventListener('change', () => showGame(select.value));
+  for (const row of indexRows) row.addEventListener('click', () => showGame(row.dataset.game));
   const keys = { ArrowLeft: 'prev', ArrowRight: 'next', Home: 'first', End: 'last' };
   document.addEventListener('keydown', (event) => {
     const what = keys[event.key];

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <sstream>
+#include <utility>
+
+#include "tools/analyse/wording.h"
 
 namespace analyse {
 
@@ -75,23 +79,29 @@ std::string gridLine(const Frame& f, double value, const char* colour, const std
            label + "</text>";
 }
 
-// Ply numbers under the plot, about ten of them; point k stands for the
-// position after k plies.
-std::string plyAxis(const Frame& f) {
+// Move numbers under the plot, about ten of them, each at the position
+// where white is about to play that move; point k is the position after k
+// plies.
+std::string moveAxis(const Frame& f, const GameAnalysis& game) {
     if (f.plies == 0) return {};
-    std::size_t step = 1;
-    for (const std::size_t s : {1, 2, 5, 10, 20, 50, 100, 200, 500}) {
+    const int first = moveOf(game.game->startFen).first;
+    const int moves = static_cast<int>(f.plies / 2) + 1;
+    int step = 1;
+    for (const int s : {1, 2, 5, 10, 20, 50, 100, 200, 500}) {
         step = s;
-        if ((f.plies - 1) / s <= 10) break;
+        if (moves / s <= 10) break;
     }
     std::string svg;
     const std::string y = number(f.top + f.height + 12);
-    for (std::size_t ply = 0; ply < f.plies; ply += step) {
-        svg += "<text x=\"" + number(f.x(ply)) + "\" y=\"" + y +
-               "\" font-size=\"10\" text-anchor=\"middle\">" + std::to_string(ply) + "</text>";
+    for (std::size_t k = 0; k < f.plies; ++k) {
+        const std::string& fen = k == 0 ? game.game->startFen : game.plies[k - 1].fenAfter;
+        const auto [move, whiteToMove] = moveOf(fen);
+        if (!whiteToMove || (move % step != 0 && move != first)) continue;
+        svg += "<text x=\"" + number(f.x(k)) + "\" y=\"" + y +
+               "\" font-size=\"10\" text-anchor=\"middle\">" + std::to_string(move) + "</text>";
     }
-    return svg + "<text x=\"" + number(f.left + f.width + 14) + "\" y=\"" + y +
-           "\" font-size=\"10\">ply</text>";
+    return svg + "<text x=\"" + number(f.left + f.width + 8) + "\" y=\"" + y +
+           "\" font-size=\"10\">move</text>";
 }
 
 std::string box(const Frame& f, const std::string& title) {
@@ -110,43 +120,67 @@ std::string svgOpen(int width, int height, const char* label) {
 
 }  // namespace
 
+std::vector<double> whiteExpectedScores(const GameAnalysis& game) {
+    std::vector<double> out;
+    if (game.plies.empty()) return {0.5};
+    out.push_back(game.plies.front().expectedBefore);
+    for (const PlyAnalysis& ply : game.plies) out.push_back(ply.expectedAfter);
+    return out;
+}
+
 std::string evaluationChart(const GameAnalysis& game) {
-    // One point per position, from the start (ply 0) to the one after the
-    // last move, so that point k is the board after k plies.
-    std::vector<double> evals;
-    for (const PositionAnalysis* p : positions(game)) evals.push_back(p->evalCp);
-    // As tall as the board beside it.
-    const Frame f{50, 24, 470, 310, -EvalCapCp, EvalCapCp, evals.size()};
-    std::string svg = svgOpen(560, 360, "evaluation") + box(f, "Evaluation (cp, white's view)");
-    for (const int cp : {-1000, -500, 0, 500, 1000}) {
-        char label[8];
-        std::snprintf(label, sizeof label, cp == 0 ? "%d" : "%+d", cp);
-        svg += gridLine(f, cp, cp == 0 ? "#888" : "#ddd", label);
+    const std::vector<double> scores = whiteExpectedScores(game);
+    const Frame f{44, 22, 660, 150, 0, 1, scores.size()};
+    std::string svg = svgOpen(740, 196, "expected score") +
+                      box(f, "White's expected score (win + draw / 2)") +
+                      // A grey ground, so that white's advantage shows as white.
+                      "<rect x=\"" + number(f.left) + "\" y=\"" + number(f.top) + "\" width=\"" +
+                      number(f.width) + "\" height=\"" + number(f.height) + "\" fill=\"#c9c7c2\"/>";
+    // The advantage as the area between the curve and the middle: white's
+    // above it, black's below, each clipped to its half.
+    std::string area = number(f.x(0)) + "," + number(f.y(0.5));
+    for (std::size_t k = 0; k < scores.size(); ++k) {
+        area += ' ' + number(f.x(k)) + "," + number(f.y(scores[k]));
     }
-    svg += plyAxis(f);
-    svg += polyline(f, evals, "#1f5fa8", "");
-    for (std::size_t k = 1; k < evals.size(); ++k) {
+    area += ' ' + number(f.x(scores.size() - 1)) + "," + number(f.y(0.5));
+    const std::string id = "half" + std::to_string(game.game->number);
+    svg += "<clipPath id=\"" + id + "w\"><rect x=\"" + number(f.left) + "\" y=\"" + number(f.top) +
+           "\" width=\"" + number(f.width) + "\" height=\"" + number(f.height / 2) +
+           "\"/></clipPath><clipPath id=\"" + id + "b\"><rect x=\"" + number(f.left) + "\" y=\"" +
+           number(f.y(0.5)) + "\" width=\"" + number(f.width) + "\" height=\"" +
+           number(f.height / 2) + "\"/></clipPath>";
+    svg += "<polygon class=\"white-advantage\" clip-path=\"url(#" + id +
+           "w)\" fill=\"#ffffff\" points=\"" + area + "\"/>";
+    svg += "<polygon class=\"black-advantage\" clip-path=\"url(#" + id +
+           "b)\" fill=\"#4a4a4a\" points=\"" + area + "\"/>";
+    for (const double v : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+        char label[8];
+        std::snprintf(label, sizeof label, "%.2g", v);
+        svg += gridLine(f, v, v == 0.5 ? "#888" : "#bbb", label);
+    }
+    svg += moveAxis(f, game);
+    svg += polyline(f, scores, "#1f5fa8", "");
+    for (std::size_t k = 1; k < scores.size(); ++k) {
         const PlyAnalysis& ply = game.plies[k - 1];
         if (ply.judgement == Judgement::None) continue;
         const char* name = judgementName(ply.judgement);
         svg += "<circle class=\"" + std::string(name) + "-mark\" cx=\"" + number(f.x(k)) +
-               "\" cy=\"" + number(f.y(evals[k])) + "\" r=\"4.5\" fill=\"" +
-               JudgementColour[static_cast<int>(ply.judgement)] + "\"><title>ply " +
-               std::to_string(k) + ": " + ply.san + ", " + name + "</title></circle>";
+               "\" cy=\"" + number(f.y(scores[k])) + "\" r=\"4.5\" fill=\"" +
+               JudgementColour[static_cast<int>(ply.judgement)] + "\" stroke=\"#fff\"><title>" +
+               ply.san + ", " + name + "</title></circle>";
     }
     // A cursor at the board's ply, and a strip per ply that selects it.
     svg += "<line class=\"cursor\" x1=\"" + number(f.x(0)) + "\" x2=\"" + number(f.x(0)) +
            "\" y1=\"" + number(f.top) + "\" y2=\"" + number(f.top + f.height) +
            "\" stroke=\"#e07000\" stroke-width=\"1.5\"/>";
     const double step =
-        evals.size() > 1 ? f.width / static_cast<double>(evals.size() - 1) : f.width;
-    for (std::size_t k = 0; k < evals.size(); ++k) {
+        scores.size() > 1 ? f.width / static_cast<double>(scores.size() - 1) : f.width;
+    for (std::size_t k = 0; k < scores.size(); ++k) {
         const double left = std::max(f.left - step / 2, f.x(k) - step / 2);
         const double right = std::min(f.left + f.width + step / 2, f.x(k) + step / 2);
         svg += "<rect class=\"ply-hit\" data-ply=\"" + std::to_string(k) + "\" x=\"" +
                number(left) + "\" y=\"" + number(f.top) + "\" width=\"" + number(right - left) +
-               "\" height=\"" + number(f.height) + "\" fill=\"transparent\"><title>ply " +
-               std::to_string(k) + "</title></rect>";
+               "\" height=\"" + number(f.height) + "\" fill=\"transparent\"/>";
     }
     return svg + "</svg>";
 }
@@ -185,7 +219,7 @@ std::string driftChart(const GameAnalysis& game) {
     }
     svg += horizontal(f, DriftNarrow, "#2ca02c", "20 | 40");
     svg += horizontal(f, DriftWide, "#d62728", "40 | 60");
-    svg += plyAxis(f);
+    svg += moveAxis(f, game);
     svg += polyline(f, drifts, "#6a3d9a", "");
     return svg + "</svg>";
 }

@@ -1,5 +1,7 @@
 #include "tools/analyse/wording.h"
 
+#include <sstream>
+
 namespace analyse {
 
 namespace {
@@ -22,6 +24,15 @@ std::string gameTitle(const pgn::PgnGame& game) {
         return (white.empty() ? "?" : white) + " – " + (black.empty() ? "?" : black);
     }
     return known(game, "Event");
+}
+
+std::pair<int, bool> moveOf(const std::string& fen) {
+    std::istringstream fields(fen);
+    std::string skip;
+    std::string side;
+    int number = 1;
+    fields >> skip >> side >> skip >> skip >> skip >> number;
+    return {number, side == "w"};
 }
 
 }  // namespace analyse
