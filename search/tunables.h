@@ -12,6 +12,7 @@
 namespace quillorn {
 
 struct Tunable {
+    int id;  // its TunableId, which is also its place in Tunables
     std::string_view name;
     int value;  // the default
     int min;
@@ -64,86 +65,93 @@ enum TunableId : int {
     TunableCount
 };
 
+// A row names its id once: the macro writes it as the id and as the name.
+#define TUNABLE(id, value, min, max, step) Tunable(id, #id, value, min, max, step)
+
 inline constexpr std::array<Tunable, TunableCount> Tunables = {{
     // Late-move reductions: (LmrBase + 100 ln(depth) ln(move number) /
     // (LmrDivisor / 100)) / 100 plies, one ply less per LmrHistoryDivisor of history.
-    {"LmrBase", 84, 0, 200, 10},
-    {"LmrDivisor", 181, 100, 400, 15},
-    {"LmrHistoryDivisor", 6763, 2000, 20000, 800},
+    TUNABLE(LmrBase, 84, 0, 200, 10),
+    TUNABLE(LmrDivisor, 181, 100, 400, 15),
+    TUNABLE(LmrHistoryDivisor, 6763, 2000, 20000, 800),
     // Internal iterative reduction from this depth on.
-    {"IirDepth", 4, 2, 10, 1},
+    TUNABLE(IirDepth, 4, 2, 10, 1),
     // Reverse futility: depth at most RfpDepth, RfpMargin per ply.
-    {"RfpDepth", 8, 3, 12, 1},
-    {"RfpMargin", 88, 30, 160, 6},
+    TUNABLE(RfpDepth, 8, 3, 12, 1),
+    TUNABLE(RfpMargin, 88, 30, 160, 6),
     // Null move: from NmpDepth, when the static evaluation is at least
     // beta - NmpEvalPerPly * depth + NmpEvalBase; reduction NmpBase + depth /
     // NmpDepthDivisor + min((eval - beta) / NmpEvalDivisor, NmpEvalCap).
-    {"NmpDepth", 3, 2, 6, 1},
-    {"NmpEvalBase", 139, 0, 400, 20},
-    {"NmpEvalPerPly", 23, 0, 60, 3},
-    {"NmpBase", 3, 1, 6, 1},
-    {"NmpDepthDivisor", 3, 2, 6, 1},
-    {"NmpEvalDivisor", 227, 80, 400, 20},
-    {"NmpEvalCap", 3, 1, 6, 1},
+    TUNABLE(NmpDepth, 3, 2, 6, 1),
+    TUNABLE(NmpEvalBase, 139, 0, 400, 20),
+    TUNABLE(NmpEvalPerPly, 23, 0, 60, 3),
+    TUNABLE(NmpBase, 3, 1, 6, 1),
+    TUNABLE(NmpDepthDivisor, 3, 2, 6, 1),
+    TUNABLE(NmpEvalDivisor, 227, 80, 400, 20),
+    TUNABLE(NmpEvalCap, 3, 1, 6, 1),
     // Late-move pruning: depth at most LmpDepth, after (LmpBase + depth²)
     // moves, half of that when not improving.
-    {"LmpDepth", 8, 3, 12, 1},
-    {"LmpBase", 5, 0, 10, 1},
+    TUNABLE(LmpDepth, 8, 3, 12, 1),
+    TUNABLE(LmpBase, 5, 0, 10, 1),
     // Futility: reduced depth at most FutilityDepth, evaluation +
     // FutilityBase + FutilityPerPly per reduced ply below alpha.
-    {"FutilityDepth", 7, 2, 12, 1},
-    {"FutilityBase", 99, 20, 250, 10},
-    {"FutilityPerPly", 86, 30, 180, 8},
+    TUNABLE(FutilityDepth, 7, 2, 12, 1),
+    TUNABLE(FutilityBase, 99, 20, 250, 10),
+    TUNABLE(FutilityPerPly, 86, 30, 180, 8),
     // History pruning: depth at most HistoryPruneDepth, history below
     // -HistoryPrunePerPly per ply.
-    {"HistoryPruneDepth", 3, 1, 6, 1},
-    {"HistoryPrunePerPly", 3670, 1000, 10000, 400},
+    TUNABLE(HistoryPruneDepth, 3, 1, 6, 1),
+    TUNABLE(HistoryPrunePerPly, 3670, 1000, 10000, 400),
     // Exchange pruning of quiet moves and of captures: depth limits and
     // centipawns per ply.
-    {"QuietSeeDepth", 8, 3, 12, 1},
-    {"QuietSeePerPly", 56, 20, 150, 8},
-    {"CaptureSeeDepth", 6, 2, 10, 1},
-    {"CaptureSeePerPly", 82, 40, 200, 10},
+    TUNABLE(QuietSeeDepth, 8, 3, 12, 1),
+    TUNABLE(QuietSeePerPly, 56, 20, 150, 8),
+    TUNABLE(CaptureSeeDepth, 6, 2, 10, 1),
+    TUNABLE(CaptureSeePerPly, 82, 40, 200, 10),
     // Quiescence: a capture whose victim and this margin stay below alpha is passed over.
-    {"DeltaMargin", 288, 50, 400, 20},
+    TUNABLE(DeltaMargin, 288, 50, 400, 20),
     // History bonus: min(HistoryBonusPerPly * depth², HistoryBonusMax);
     // captures rank by victim plus capture history / CaptureHistoryDivisor.
-    {"HistoryBonusPerPly", 28, 8, 64, 3},
-    {"HistoryBonusMax", 1922, 500, 4000, 200},
-    {"CaptureHistoryDivisor", 11, 2, 32, 2},
+    TUNABLE(HistoryBonusPerPly, 28, 8, 64, 3),
+    TUNABLE(HistoryBonusMax, 1922, 500, 4000, 200),
+    TUNABLE(CaptureHistoryDivisor, 11, 2, 32, 2),
     // Aspiration: the window widens by AspirationGrowth percent per failure,
     // the full window past AspirationLimit centipawns.
-    {"AspirationGrowth", 57, 20, 150, 10},
-    {"AspirationLimit", 600, 200, 1500, 50},
+    TUNABLE(AspirationGrowth, 57, 20, 150, 10),
+    TUNABLE(AspirationLimit, 600, 200, 1500, 50),
     // Time rule: a hard limit of TimeHardBudgets / 100 budgets, at most the
     // usable clock / TimeClockDivisor after a reserve of min(TimeReserveMs,
     // clock / 10); no new depth after TimeSoftBase percent of the soft limit,
     // TimeStablePerIteration less per iteration (up to TimeStableIterations)
     // the best move stayed, TimeScoreDropBonus more after a drop of more than
     // TimeScoreDrop centipawns.
-    {"TimeHardBudgets", 300, 100, 600, 25},
-    {"TimeClockDivisor", 5, 2, 12, 1},
-    {"TimeReserveMs", 50, 0, 200, 10},
-    {"TimeSoftBase", 120, 60, 200, 8},
-    {"TimeStablePerIteration", 15, 0, 30, 2},
-    {"TimeStableIterations", 4, 1, 8, 1},
-    {"TimeScoreDrop", 25, 5, 100, 5},
-    {"TimeScoreDropBonus", 25, 0, 100, 5},
+    TUNABLE(TimeHardBudgets, 300, 100, 600, 25),
+    TUNABLE(TimeClockDivisor, 5, 2, 12, 1),
+    TUNABLE(TimeReserveMs, 50, 0, 200, 10),
+    TUNABLE(TimeSoftBase, 120, 60, 200, 8),
+    TUNABLE(TimeStablePerIteration, 15, 0, 30, 2),
+    TUNABLE(TimeStableIterations, 4, 1, 8, 1),
+    TUNABLE(TimeScoreDrop, 25, 5, 100, 5),
+    TUNABLE(TimeScoreDropBonus, 25, 0, 100, 5),
     // With one legal move and a clock, the reply comes after this depth: a
     // few milliseconds, enough for a score and a move to ponder on.
-    {"SingleReplyDepth", 8, 2, 16, 1},
+    TUNABLE(SingleReplyDepth, 8, 2, 16, 1),
     // The soft limit is scaled to TimeNodeShareBase - TimeNodeShareSlope *
     // share percent, share being the part of the last depth's nodes spent on
     // its best move: about 100% at the median share (0.62 in middlegames at
     // 8+0.08), 70% when the best move took every node.
-    {"TimeNodeShareBase", 150, 100, 250, 10},
-    {"TimeNodeShareSlope", 80, 0, 200, 10},
+    TUNABLE(TimeNodeShareBase, 150, 100, 250, 10),
+    TUNABLE(TimeNodeShareSlope, 80, 0, 200, 10),
 }};
 
-// One row per id, in the same order.
+#undef TUNABLE
+
+// One row per id, in the enum's order (a missing row is zero-filled and
+// fails here too), each default inside its range.
 static_assert([] {
-    for (const Tunable& t : Tunables) {
-        if (t.name.empty() || t.value < t.min || t.value > t.max || t.step <= 0) return false;
+    for (int i = 0; i < TunableCount; ++i) {
+        const Tunable& t = Tunables[i];
+        if (t.id != i || t.value < t.min || t.value > t.max || t.step <= 0) return false;
     }
     return true;
 }());
