@@ -113,6 +113,11 @@ void resetForSearch(Engine& engine, const SearchLimits& limits) {
     engine.control.firstDepthDone.store(false);
     thread.counters = SearchCounters{};
     thread.tbHits.store(0, std::memory_order_relaxed);
+    // Also those of helpers this search leaves idle (a weakened level).
+    for (const auto& helper : engine.helpers) {
+        helper->nodesSeen.store(0, std::memory_order_relaxed);
+        helper->tbHits.store(0, std::memory_order_relaxed);
+    }
     thread.rootMoves.count = 0;
     ageHistory(thread);
     if (engine.selectiveSearch) ageSelectiveTables(*thread.selective);
@@ -224,7 +229,7 @@ SearchOutcome searchPosition(Engine& engine, const SearchLimits& requested, bool
             thread.nodeLimit = engine.limits.nodeLimit;
         }
 
-        if (!deeper || thread.counters.nodes >= engine.limits.nodeLimit ||
+        if (!deeper || searchedNodes(engine) >= engine.limits.nodeLimit ||
             depth >= engine.limits.depthLimit) {
             break;
         }

@@ -7,6 +7,7 @@
 #include "chess/chess.h"
 #include "engine/engine.h"
 #include "engine/rules.h"
+#include "search/helper_threads.h"
 #include "search/node_search.h"
 
 namespace quillorn {
@@ -17,7 +18,8 @@ constexpr int TimeCheckInterval = 128;
 // or (every 128 nodes) the time manager's hard limit says the search must
 // end; the time only once the first depth is done, so that there is a
 // searched move to play. The time check also publishes the thread's node
-// count.
+// count, and with helpers it holds the main thread's node limit against
+// every thread's nodes (the helpers' as of their own last check).
 inline bool outOfBudget(ThreadState& thread) {
     Engine& engine = thread.engine;
     SearchCounters& counters = thread.counters;
@@ -27,6 +29,11 @@ inline bool outOfBudget(ThreadState& thread) {
     }
     if (counters.nodes % TimeCheckInterval == 0) {
         thread.nodesSeen.store(counters.nodes, std::memory_order_relaxed);
+        if (!engine.helpers.empty() && &thread == &engine.mainThread &&
+            searchedNodes(engine) >= thread.nodeLimit) {
+            engine.stopFlag.exchange(true);
+            return true;
+        }
         if (engine.hardLimitMs != 0 &&
             engine.control.firstDepthDone.load(std::memory_order_relaxed) &&
             clockElapsedMs(engine) >= engine.hardLimitMs) {

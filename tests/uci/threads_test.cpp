@@ -43,10 +43,15 @@ TEST(Threads, HelpersSearchBesideTheMainThreadUnderEveryLimit) {
     engine.sendLine(Kiwipete);
     expectCompleteSearch(searchLines(engine, "go depth 6"), 6);
 
-    // A node limit ends the search; the helpers stop with the main thread.
-    const auto limited = searchLines(engine, "go nodes 20000");
+    // A node limit counts every thread's nodes (the helpers' as of their
+    // last check, so a little more is searched); the helpers stop with the
+    // main thread, after its first depth.
+    const auto limited = searchLines(engine, "go nodes 200000");
     ASSERT_FALSE(limited.empty());
     EXPECT_EQ(limited.back().rfind("bestmove ", 0), 0u);
+    const std::uint64_t nodes = lastInfoNumber(limited, "nodes").value_or(0);
+    EXPECT_GE(nodes, 200000u);
+    EXPECT_LT(nodes, 300000u) << "three threads, not three times the limit";
 
     // Stops and searches stopped at once: one bestmove per go.
     for (int i = 0; i < 20; ++i) engine.send("go infinite\nstop\n");
