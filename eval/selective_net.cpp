@@ -12,9 +12,10 @@ extern const unsigned char quillornSelectiveBlockEnd[];
 
 namespace quillorn {
 
-// eval/CMakeLists.txt checks the embedded block's size at configure time.
+// eval/CMakeLists.txt checks the embedded block's size at configure time,
+// from the shape it reads in the layout header.
 static_assert(SelectiveBlockBytes == QUILLORN_SELECTIVE_BLOCK_BYTES,
-              "QUILLORN_SELECTIVE_BLOCK_BYTES in eval/CMakeLists.txt differs from the layout");
+              "eval/CMakeLists.txt computes another size of the selective block than the layout");
 
 std::unique_ptr<SelectiveWeights> selectiveBuffer;
 
