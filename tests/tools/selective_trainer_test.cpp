@@ -16,6 +16,8 @@
 
 #include "chess/chess.h"
 #include "eval/accumulator.h"
+#include "eval/selective_accumulator.h"
+#include "eval/selective_evaluate.h"
 #include "tools/selfplay/data_file.h"
 #include "tools/selfplay/shard_check.h"
 #include "tools/train/selective_block.h"
@@ -158,13 +160,34 @@ TEST(SelectiveBlock, HoldsTheHeaderAndTheIntegerNetworkTheEngineComputes) {
     EXPECT_TRUE(std::all_of(std::begin(header.reserved), std::end(header.reserved),
                             [](std::uint8_t b) { return b == 0; }));
 
-    const SelectiveIntegerNetwork integers = unpackSelectiveBlock(block);
+    const auto weights = selectiveWeightsOf(block);
     for (const chess::Board& board : sampleBoards()) {
         const PackedPosition p = selfplay::packPosition(board, 0, 0, true);
-        const int score = selectiveIntegerScore(integers, p);
+        const int score = selectiveIntegerScore(*weights, p);
         EXPECT_EQ(score, referenceScore(block, board)) << board.sideToMove;
         // The float form agrees up to rounding: the scales are the same.
         EXPECT_NEAR(selectiveFloatScore(network, p), score, 40.0f);
+    }
+}
+
+TEST(SelectiveBlock, TheEngineScoresTheBlockAsTheTrainerDoes) {
+    const std::vector<std::uint8_t> block = quantizeSelective(randomSelectiveNetwork(8));
+    const auto weights = selectiveWeightsOf(block);
+    std::vector<PackedPosition> positions = randomPositions(3, 80, 8);
+    for (const chess::Board& board : sampleBoards()) {
+        positions.push_back(selfplay::packPosition(board, 0, 0, true));
+    }
+    chess::Board board;
+    for (const PackedPosition& p : positions) {
+        selfplay::unpackToBoard(p, board);
+        SelectiveAccumulator slot;
+        buildSelectiveAccumulator(slot, board, *weights);
+        const int expected = selectiveIntegerScore(*weights, p);
+        for (const SelectiveKernel kernel : {SelectiveKernel::Vector, SelectiveKernel::Scalar}) {
+            ASSERT_EQ(selectiveNetworkScore(slot, board.sideToMove, std::popcount(board.occupied()),
+                                            *weights, kernel),
+                      expected);
+        }
     }
 }
 
@@ -188,13 +211,13 @@ TEST(SelectiveBlock, RoundsToTheScalesClampsOutputWeightsAndReadsBack) {
               -SelectiveQA * SelectiveQB / 8);
 
     // Read back into floats and rounded again, the block is unchanged.
-    EXPECT_EQ(quantizeSelective(dequantizeSelective(unpackSelectiveBlock(block))), block);
+    EXPECT_EQ(quantizeSelective(dequantizeSelective(*selectiveWeightsOf(block))), block);
 
     std::vector<std::uint8_t> shorter(block.begin(), block.end() - 1);
-    EXPECT_THROW(unpackSelectiveBlock(shorter), std::runtime_error);
+    EXPECT_THROW(selectiveWeightsOf(shorter), std::runtime_error);
     std::vector<std::uint8_t> otherShape = block;
     otherShape[12] ^= 1;  // the hidden width
-    EXPECT_THROW(unpackSelectiveBlock(otherShape), std::runtime_error);
+    EXPECT_THROW(selectiveWeightsOf(otherShape), std::runtime_error);
 }
 
 SelectiveTrainSettings smallRun(int epochs) {

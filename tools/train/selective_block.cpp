@@ -32,14 +32,6 @@ void putValues(std::vector<std::uint8_t>& block, std::size_t offset,
     }
 }
 
-template <class Int>
-std::vector<Int> getValues(const std::vector<std::uint8_t>& block, std::size_t offset,
-                           std::size_t count) {
-    std::vector<Int> values(count);
-    std::memcpy(values.data(), block.data() + offset, count * sizeof(Int));
-    return values;
-}
-
 std::vector<float> scaled(const auto& values, float scale) {
     std::vector<float> out(values.size());
     for (std::size_t i = 0; i < values.size(); ++i) out[i] = static_cast<float>(values[i]) / scale;
@@ -65,33 +57,19 @@ std::vector<std::uint8_t> quantizeSelective(const SelectiveNetwork& network) {
     return block;
 }
 
-SelectiveIntegerNetwork unpackSelectiveBlock(const std::vector<std::uint8_t>& block) {
-    if (block.size() != SelectiveBlockBytes) {
-        throw std::runtime_error("a selective block holds " + std::to_string(SelectiveBlockBytes) +
-                                 " bytes, not " + std::to_string(block.size()));
+std::unique_ptr<SelectiveWeights> selectiveWeightsOf(const std::vector<std::uint8_t>& block) {
+    if (const std::string error = checkSelectiveBlock(block); !error.empty()) {
+        throw std::runtime_error("the selective block " + error);
     }
-    const SelectiveHeader expected = layoutHeader();
-    if (std::memcmp(block.data(), &expected, sizeof expected) != 0) {
-        throw std::runtime_error("the selective block's header is not this build's layout");
-    }
-    SelectiveIntegerNetwork n;
-    n.featureWeights = getValues<std::int16_t>(block, SelectiveFeatureWeightsOffset,
-                                               std::size_t{SelectiveRows} * SelectiveHidden);
-    n.featureBias = getValues<std::int16_t>(block, SelectiveFeatureBiasOffset, SelectiveHidden);
-    n.outputWeights =
-        getValues<std::int16_t>(block, SelectiveOutputWeightsOffset,
-                                std::size_t{SelectiveOutputBuckets} * 2 * SelectiveHidden);
-    n.outputBias =
-        getValues<std::int32_t>(block, SelectiveOutputBiasOffset, SelectiveOutputBuckets);
-    return n;
+    return readSelectiveBlock(block);
 }
 
-SelectiveNetwork dequantizeSelective(const SelectiveIntegerNetwork& integers) {
+SelectiveNetwork dequantizeSelective(const SelectiveWeights& weights) {
     SelectiveNetwork network;
-    network.featureWeights = scaled(integers.featureWeights, SelectiveQA);
-    network.featureBias = scaled(integers.featureBias, SelectiveQA);
-    network.outputWeights = scaled(integers.outputWeights, SelectiveQB);
-    network.outputBias = scaled(integers.outputBias, float{SelectiveQA * SelectiveQB});
+    network.featureWeights = scaled(weights.featureWeights, SelectiveQA);
+    network.featureBias = scaled(weights.featureBias, SelectiveQA);
+    network.outputWeights = scaled(weights.outputWeights, SelectiveQB);
+    network.outputBias = scaled(weights.outputBias, float{SelectiveQA * SelectiveQB});
     return network;
 }
 

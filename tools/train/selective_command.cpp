@@ -38,7 +38,7 @@ SelectiveNetwork initialNetwork(const std::string& init, std::uint64_t seed) {
     if (init == "random") return randomSelectiveNetwork(seed);
     const std::vector<std::uint8_t> bytes = readFileBytes(init);
     if (bytes.size() >= 8 && std::memcmp(bytes.data(), "QLSNET1", 8) == 0) {
-        return dequantizeSelective(unpackSelectiveBlock(bytes));
+        return dequantizeSelective(*selectiveWeightsOf(bytes));
     }
     return readSelectiveCheckpoint(init).network;
 }
@@ -77,7 +77,7 @@ int trainSelectiveCommand(const cli::Arguments& args) {
         data.records, data.duplicates, data.train.size(), data.validation.size());
     std::printf("start (epoch %d): validation loss %.6f, quantized %.6f\n", state.epochs,
                 selectiveFloatLoss(state.network, data.validation, settings),
-                selectiveIntegerLoss(unpackSelectiveBlock(quantizeSelective(state.network)),
+                selectiveIntegerLoss(*selectiveWeightsOf(quantizeSelective(state.network)),
                                      data.validation, settings));
     std::fflush(stdout);
 

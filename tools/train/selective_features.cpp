@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "chess/types.h"
+#include "eval/selective_accumulator.h"
 
 namespace quillorn::train {
 
@@ -21,9 +22,9 @@ SelectiveFeatureRows selectiveFeatureRows(const selfplay::PackedPosition& p) {
     SelectiveFeatureRows features;
     features.count = count;
     for (int perspective = 0; perspective < 2; ++perspective) {
+        const SelectiveView view = selectiveView(perspective, kings[perspective]);
         for (int i = 0; i < count; ++i) {
-            features.rows[perspective][i] =
-                selectiveRow(perspective, pieces[i], squares[i], kings[perspective]);
+            features.rows[perspective][i] = selectiveRow(perspective, view, pieces[i], squares[i]);
         }
     }
     return features;

@@ -2,17 +2,18 @@
 
 #include <algorithm>
 
+#include "tools/train/selective_features.h"
+
 namespace quillorn::train {
 
-int selectiveIntegerScore(const SelectiveIntegerNetwork& network,
-                          const selfplay::PackedPosition& p) {
+int selectiveIntegerScore(const SelectiveWeights& weights, const selfplay::PackedPosition& p) {
     const SelectiveFeatureRows features = selectiveFeatureRows(p);
     std::int16_t acc[2][SelectiveHidden];
     for (int perspective = 0; perspective < 2; ++perspective) {
-        std::copy_n(network.featureBias.data(), SelectiveHidden, acc[perspective]);
+        std::copy_n(weights.featureBias.data(), SelectiveHidden, acc[perspective]);
         for (int f = 0; f < features.count; ++f) {
             const std::int16_t* row =
-                network.featureWeights.data() +
+                weights.featureWeights.data() +
                 static_cast<std::size_t>(features.rows[perspective][f]) * SelectiveHidden;
             for (int i = 0; i < SelectiveHidden; ++i) {
                 acc[perspective][i] = static_cast<std::int16_t>(acc[perspective][i] + row[i]);
@@ -22,7 +23,7 @@ int selectiveIntegerScore(const SelectiveIntegerNetwork& network,
     const int bucket = selectiveOutputBucketOf(p);
     const int us = selfplay::sideToMoveOf(p);
     const std::int16_t* w =
-        network.outputWeights.data() + static_cast<std::size_t>(bucket) * 2 * SelectiveHidden;
+        weights.outputWeights.data() + static_cast<std::size_t>(bucket) * 2 * SelectiveHidden;
     // 32-bit sums wrap as the engine's SIMD lanes do.
     std::uint32_t sum = 0;
     for (int half = 0; half < 2; ++half) {
@@ -35,7 +36,7 @@ int selectiveIntegerScore(const SelectiveIntegerNetwork& network,
     }
     const std::int64_t out =
         static_cast<std::int64_t>(static_cast<std::int32_t>(sum) / SelectiveQA) +
-        network.outputBias[static_cast<std::size_t>(bucket)];
+        weights.outputBias[static_cast<std::size_t>(bucket)];
     return static_cast<int>(out * SelectiveScale / (SelectiveQA * SelectiveQB));
 }
 

@@ -2,13 +2,12 @@
 // the engine computes it, so the trainer sees what quantizing costs.
 #pragma once
 
+#include "eval/selective_net.h"
 #include "tools/selfplay/training_record.h"
-#include "tools/train/selective_block.h"
 
 namespace quillorn::train {
 
 // Centipawns from the side to move's view.
-int selectiveIntegerScore(const SelectiveIntegerNetwork& network,
-                          const selfplay::PackedPosition& p);
+int selectiveIntegerScore(const SelectiveWeights& weights, const selfplay::PackedPosition& p);
 
 }  // namespace quillorn::train

@@ -205,11 +205,11 @@ double selectiveFloatLoss(const SelectiveNetwork& network,
     });
 }
 
-double selectiveIntegerLoss(const SelectiveIntegerNetwork& network,
+double selectiveIntegerLoss(const SelectiveWeights& weights,
                             const std::vector<selfplay::PackedPosition>& positions,
                             const SelectiveTrainSettings& settings) {
     return meanLoss(positions, settings.threads, [&](const selfplay::PackedPosition& p) {
-        return squaredError(static_cast<float>(selectiveIntegerScore(network, p)), p, settings);
+        return squaredError(static_cast<float>(selectiveIntegerScore(weights, p)), p, settings);
     });
 }
 
@@ -254,7 +254,7 @@ void trainSelective(SelectiveCheckpoint& state, const std::vector<selfplay::Pack
         report.trainLoss = lossSum / static_cast<double>(std::max<std::size_t>(train.size(), 1));
         report.validationLoss = selectiveFloatLoss(state.network, validation, settings);
         report.quantizedValidationLoss = selectiveIntegerLoss(
-            unpackSelectiveBlock(quantizeSelective(state.network)), validation, settings);
+            *selectiveWeightsOf(quantizeSelective(state.network)), validation, settings);
         report.positionsPerSecond = static_cast<double>(train.size()) / std::max(seconds, 1e-9);
         onEpoch(report);
     }

@@ -42,7 +42,7 @@ float selectiveFloatScore(const SelectiveNetwork& network, const selfplay::Packe
 double selectiveFloatLoss(const SelectiveNetwork& network,
                           const std::vector<selfplay::PackedPosition>& positions,
                           const SelectiveTrainSettings& settings);
-double selectiveIntegerLoss(const SelectiveIntegerNetwork& network,
+double selectiveIntegerLoss(const SelectiveWeights& weights,
                             const std::vector<selfplay::PackedPosition>& positions,
                             const SelectiveTrainSettings& settings);
 
