@@ -226,6 +226,7 @@ SelectiveTrainSettings smallRun(int epochs) {
     settings.batchSize = 64;
     settings.threads = 3;
     settings.learningRate = 2e-3f;
+    settings.mirror = true;
     return settings;
 }
 
@@ -272,6 +273,22 @@ TEST(SelectiveTrainer, ACheckpointResumesTheSameRun) {
     EXPECT_EQ(resumed.network.featureWeights, straight.network.featureWeights);
     EXPECT_EQ(resumed.network.outputWeights, straight.network.outputWeights);
     EXPECT_EQ(resumed.network.outputBias, straight.network.outputBias);
+}
+
+TEST(SelectiveData, MirrorsFilesKeepingEverythingElse) {
+    PackedPosition p = selfplay::packPosition(
+        chess::Board("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R b - - 0 1"), -42, 31,
+        true);
+    p.game = 17;
+    const PackedPosition expected = selfplay::packPosition(
+        chess::Board("r2k3r/1bpqpp1p/1pnp2nb/3NP3/3P2p1/p1Q2N2/PPPBBPPP/R2K3R b - - 0 1"), -42, 31,
+        true);
+    const PackedPosition m = mirroredFiles(p);
+    EXPECT_EQ(m.occupancy, expected.occupancy);
+    EXPECT_EQ(std::memcmp(m.pieces, expected.pieces, sizeof m.pieces), 0);
+    EXPECT_EQ(m.score, p.score);
+    EXPECT_EQ(m.info, p.info);
+    EXPECT_EQ(m.game, p.game);
 }
 
 TEST(SelectiveData, KeepsEachQuietPositionOnceAndHoldsOutWholeGames) {

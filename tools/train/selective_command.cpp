@@ -29,6 +29,7 @@ const cli::Usage SelectiveUsage{
      {"decay", "X", "learning-rate factor per epoch (default 0.8)"},
      {"lambda", "X", "weight of the search score against the result (default 0.75)"},
      {"scale", "CP", "centipawns of the score sigmoid (default 400)"},
+     {"mirror", "0|1", "1: every other epoch, each position mirrored left to right (default 0)"},
      {"threads", "T", "training threads (default 8)"},
      {"seed", "S", "seed of the shuffle and the random start (default 1)"}}};
 
@@ -58,6 +59,7 @@ int trainSelectiveCommand(const cli::Arguments& args) {
     settings.target.scale = static_cast<float>(args.real("scale", settings.target.scale));
     if (!(settings.target.scale > 0)) throw cli::UsageError("--scale must be above 0");
     settings.seed = static_cast<std::uint64_t>(args.integer("seed", 1, 0));
+    settings.mirror = args.integer("mirror", 0, 0, 1) != 0;
     const bool resume = args.integer("resume", 0, 0, 1) != 0;
 
     SelectiveCheckpoint state;

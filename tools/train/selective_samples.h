@@ -18,6 +18,10 @@ struct SelectiveData {
     std::size_t duplicates = 0;  // quiet records dropped as repeats
 };
 
+// The position mirrored left to right (files a-h to h-a): the same value,
+// since the records keep no castling rights.
+selfplay::PackedPosition mirroredFiles(const selfplay::PackedPosition& p);
+
 // Throws selfplay::DataError for a file that fails its check. Only quiet
 // records are held in memory.
 SelectiveData loadSelectiveData(const std::vector<std::filesystem::path>& files);

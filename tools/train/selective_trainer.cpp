@@ -8,6 +8,7 @@
 
 #include "tools/train/parallel.h"
 #include "tools/train/selective_integer.h"
+#include "tools/train/selective_samples.h"
 
 namespace quillorn::train {
 namespace {
@@ -238,7 +239,12 @@ void trainSelective(SelectiveCheckpoint& state, const std::vector<selfplay::Pack
                 g.clear();
                 const Slice slice = sliceOf(batch, t, threads);
                 for (std::size_t i = slice.begin; i < slice.end; ++i) {
-                    backward(state.network, train[order[first + i]], settings, g);
+                    const std::uint32_t k = order[first + i];
+                    if (settings.mirror && ((k + static_cast<std::uint32_t>(epoch)) & 1) != 0) {
+                        backward(state.network, mirroredFiles(train[k]), settings, g);
+                    } else {
+                        backward(state.network, train[k], settings, g);
+                    }
                 }
             });
             for (const Gradients& g : grads) lossSum += g.loss;

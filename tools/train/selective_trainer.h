@@ -23,6 +23,8 @@ struct SelectiveTrainSettings {
     float learningRate = 1e-3f;      // in the first epoch
     float learningRateDecay = 0.8f;  // factor per epoch
     TargetSettings target;
+    // Each position is seen mirrored left to right in every other epoch.
+    bool mirror = false;
     std::uint64_t seed = 1;
 };
 
