@@ -226,7 +226,6 @@ SelectiveTrainSettings smallRun(int epochs) {
     settings.batchSize = 64;
     settings.threads = 3;
     settings.learningRate = 2e-3f;
-    settings.mirror = true;
     return settings;
 }
 

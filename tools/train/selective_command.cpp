@@ -17,7 +17,8 @@ const cli::Usage SelectiveUsage{
     "files. After every epoch it writes the engine's block to --out, the float\n"
     "checkpoint to --out.ckpt (run again with --resume 1 to go on from it) and the\n"
     "epoch's line to --out.log; the quantized validation loss is the block's own,\n"
-    "computed in integers as the engine does.",
+    "computed in integers as the engine does. The block and checkpoint of the run's\n"
+    "lowest quantized validation loss so far are --out.best and --out.best.ckpt.",
     {},
     {{"data", "FILE|FOLDER[,...]", "self-play data files; a folder gives its shard-*.bin", true},
      {"out", "FILE", "trained block; its folder is created", true},
@@ -29,7 +30,7 @@ const cli::Usage SelectiveUsage{
      {"decay", "X", "learning-rate factor per epoch (default 0.8)"},
      {"lambda", "X", "weight of the search score against the result (default 0.75)"},
      {"scale", "CP", "centipawns of the score sigmoid (default 400)"},
-     {"mirror", "0|1", "1: every other epoch, each position mirrored left to right (default 0)"},
+     {"mirror", "0|1", "1: every other epoch, each position mirrored left to right (default 1)"},
      {"threads", "T", "training threads (default 8)"},
      {"seed", "S", "seed of the shuffle and the random start (default 1)"}}};
 
@@ -59,7 +60,7 @@ int trainSelectiveCommand(const cli::Arguments& args) {
     settings.target.scale = static_cast<float>(args.real("scale", settings.target.scale));
     if (!(settings.target.scale > 0)) throw cli::UsageError("--scale must be above 0");
     settings.seed = static_cast<std::uint64_t>(args.integer("seed", 1, 0));
-    settings.mirror = args.integer("mirror", 0, 0, 1) != 0;
+    settings.mirror = args.integer("mirror", 1, 0, 1) != 0;
     const bool resume = args.integer("resume", 0, 0, 1) != 0;
 
     SelectiveCheckpoint state;
@@ -77,27 +78,35 @@ int trainSelectiveCommand(const cli::Arguments& args) {
         "records %zu, quiet duplicates dropped %zu, training positions %zu, validation "
         "positions %zu\n",
         data.records, data.duplicates, data.train.size(), data.validation.size());
+    // OUT.best keeps the block of this run's lowest quantized validation loss.
+    double best = selectiveIntegerLoss(*selectiveWeightsOf(quantizeSelective(state.network)),
+                                       data.validation, settings);
     std::printf("start (epoch %d): validation loss %.6f, quantized %.6f\n", state.epochs,
-                selectiveFloatLoss(state.network, data.validation, settings),
-                selectiveIntegerLoss(*selectiveWeightsOf(quantizeSelective(state.network)),
-                                     data.validation, settings));
+                selectiveFloatLoss(state.network, data.validation, settings), best);
     std::fflush(stdout);
 
-    trainSelective(state, data.train, data.validation, settings,
-                   [&](const SelectiveEpochReport& r) {
-                       char line[256];
-                       std::snprintf(line, sizeof line,
-                                     "epoch %d: lr %.6g | train loss %.6f | validation loss %.6f, "
-                                     "quantized %.6f | %.0f pos/s at %d threads\n",
-                                     r.epoch, static_cast<double>(r.learningRate), r.trainLoss,
-                                     r.validationLoss, r.quantizedValidationLoss,
-                                     r.positionsPerSecond, settings.threads);
-                       std::fputs(line, stdout);
-                       std::fflush(stdout);
-                       std::ofstream(out + ".log", std::ios::app) << line;
-                       writeFileBytes(out, quantizeSelective(state.network));
-                       writeSelectiveCheckpoint(out + ".ckpt", state);
-                   });
+    trainSelective(
+        state, data.train, data.validation, settings, [&](const SelectiveEpochReport& r) {
+            const bool better = r.quantizedValidationLoss < best;
+            char line[256];
+            std::snprintf(line, sizeof line,
+                          "epoch %d: lr %.6g | train loss %.6f | validation loss %.6f, "
+                          "quantized %.6f%s | %.0f pos/s at %d threads\n",
+                          r.epoch, static_cast<double>(r.learningRate), r.trainLoss,
+                          r.validationLoss, r.quantizedValidationLoss, better ? " (best)" : "",
+                          r.positionsPerSecond, settings.threads);
+            std::fputs(line, stdout);
+            std::fflush(stdout);
+            std::ofstream(out + ".log", std::ios::app) << line;
+            const std::vector<std::uint8_t> block = quantizeSelective(state.network);
+            writeFileBytes(out, block);
+            writeSelectiveCheckpoint(out + ".ckpt", state);
+            if (better) {
+                best = r.quantizedValidationLoss;
+                writeFileBytes(out + ".best", block);
+                writeSelectiveCheckpoint(out + ".best.ckpt", state);
+            }
+        });
     writeFileBytes(out, quantizeSelective(state.network));
     return 0;
 }

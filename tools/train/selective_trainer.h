@@ -24,7 +24,7 @@ struct SelectiveTrainSettings {
     float learningRateDecay = 0.8f;  // factor per epoch
     TargetSettings target;
     // Each position is seen mirrored left to right in every other epoch.
-    bool mirror = false;
+    bool mirror = true;
     std::uint64_t seed = 1;
 };
 
