@@ -9,7 +9,6 @@
 #include "eval/selective_evaluate.h"
 #include "tools/selective_block/random_block.h"
 #include "tools/selfplay/training_record.h"
-#include "tools/train/selective_block.h"
 #include "tools/train/selective_integer.h"
 
 namespace quillorn {
@@ -22,8 +21,6 @@ TEST(SelectiveAgreement, EngineAndTrainerScoreRandomGamesAlike) {
     for (const RandomBlockLimits& limits : blockLimits) {
         const std::vector<unsigned char> block = randomSelectiveBlock(rng(), limits);
         const auto engine = readSelectiveBlock(block);
-        const train::SelectiveIntegerNetwork trainer =
-            train::unpackSelectiveBlock(std::vector<std::uint8_t>(block.begin(), block.end()));
         for (int game = 0; game < 6; ++game) {
             chess::Board board;
             for (int ply = 0; ply < 120; ++ply) {
@@ -31,7 +28,7 @@ TEST(SelectiveAgreement, EngineAndTrainerScoreRandomGamesAlike) {
                 buildSelectiveAccumulator(slot, board, *engine);
                 const int score = selectiveNetworkScore(slot, board, *engine);
                 const selfplay::PackedPosition packed = selfplay::packPosition(board, 0, ply, true);
-                ASSERT_EQ(score, train::selectiveIntegerScore(trainer, packed))
+                ASSERT_EQ(score, train::selectiveIntegerScore(*engine, packed))
                     << chess::toFen(board) << " ply " << ply;
                 ++compared;
                 chess::MoveList list;

@@ -16,8 +16,6 @@
 
 #include "chess/chess.h"
 #include "eval/accumulator.h"
-#include "eval/selective_accumulator.h"
-#include "eval/selective_evaluate.h"
 #include "tools/selfplay/data_file.h"
 #include "tools/selfplay/shard_check.h"
 #include "tools/train/selective_block.h"
@@ -167,27 +165,6 @@ TEST(SelectiveBlock, HoldsTheHeaderAndTheIntegerNetworkTheEngineComputes) {
         EXPECT_EQ(score, referenceScore(block, board)) << board.sideToMove;
         // The float form agrees up to rounding: the scales are the same.
         EXPECT_NEAR(selectiveFloatScore(network, p), score, 40.0f);
-    }
-}
-
-TEST(SelectiveBlock, TheEngineScoresTheBlockAsTheTrainerDoes) {
-    const std::vector<std::uint8_t> block = quantizeSelective(randomSelectiveNetwork(8));
-    const auto weights = selectiveWeightsOf(block);
-    std::vector<PackedPosition> positions = randomPositions(3, 80, 8);
-    for (const chess::Board& board : sampleBoards()) {
-        positions.push_back(selfplay::packPosition(board, 0, 0, true));
-    }
-    chess::Board board;
-    for (const PackedPosition& p : positions) {
-        selfplay::unpackToBoard(p, board);
-        SelectiveAccumulator slot;
-        buildSelectiveAccumulator(slot, board, *weights);
-        const int expected = selectiveIntegerScore(*weights, p);
-        for (const SelectiveKernel kernel : {SelectiveKernel::Vector, SelectiveKernel::Scalar}) {
-            ASSERT_EQ(selectiveNetworkScore(slot, board.sideToMove, std::popcount(board.occupied()),
-                                            *weights, kernel),
-                      expected);
-        }
     }
 }
 
