@@ -72,6 +72,8 @@ const Case Cases[] = {
     {QUILLORN_TOOL_quillorn_analyse, "--out r.html", 2, "--pgn is required"},
     {QUILLORN_TOOL_quillorn_analyse, "--pgn g.pgn --out r.html --depth 3 --movetime 10", 2,
      "--depth and --movetime exclude each other"},
+    {QUILLORN_TOOL_quillorn_analyse, "--pgn g.pgn --out r.html --search fast", 2,
+     "--search must be selective or reference, not fast"},
     {QUILLORN_TOOL_quillorn_analyse, "--pgn /nonexistent/g.pgn --out r.html", 1,
      "cannot read /nonexistent/g.pgn"},
     {QUILLORN_TOOL_quillorn_analyse, "--pgn /dev/null --out /dev/null", 1, "no games in /dev/null"},

@@ -24,11 +24,14 @@ using quillorn::cli::Arguments;
 const quillorn::cli::Usage AnalyseUsage{
     "quillorn_analyse",
     "Searches every position of every game in a PGN file and writes one\n"
-    "self-contained HTML page: per game a board to step through (arrow keys,\n"
-    "or click a move or the evaluation chart), each player's accuracy and\n"
-    "inaccuracies, mistakes and blunders, the moves with the engine's evaluation\n"
-    "(centipawns, white's view), best move, concept readouts, forecast drift and\n"
-    "aspiration window, and SVG charts. The data is embedded as JSON in\n"
+    "self-contained HTML page: one game at a time (a selector and an index when\n"
+    "the file holds several), a board with an evaluation bar and the engine's\n"
+    "line, the moves with ?! ? ?? marks (click them, or step with the arrow\n"
+    "keys), each player's accuracy and judged moves, white's expected score over\n"
+    "the moves, and the network's concepts, drift and window folded away. A move\n"
+    "is judged against the engine's best move in the same position (the played\n"
+    "move searched alone with searchmoves), each position searched with the\n"
+    "game's earlier moves as history. The data is embedded as JSON in\n"
     "<script type=\"application/json\" id=\"analysis\">. A bad move ends its game's\n"
     "analysis and is reported with game number and ply; the other games go on.\n"
     "Progress goes to standard error, a line per game.",
