@@ -12,13 +12,10 @@
 #include "eval/weights.h"
 #include "latent/predictor.h"
 #include "latent/report.h"
-#include "search/aspiration.h"
 #include "search/helper_threads.h"
 #include "search/info_line.h"
 #include "search/node_search.h"
-#include "search/ordering.h"
-#include "search/selective_driver.h"
-#include "search/selective_tables.h"
+#include "search/search_kind.h"
 #include "search/strength.h"
 #include "search/tablebase.h"
 #include "search/time_manager.h"
@@ -70,10 +67,16 @@ RootLine rootLine(const ThreadState& thread, int score) {
 }
 
 // MultiPV: the next best root moves after those in `found`, each searched
-// with the full window among the allowed moves not yet found at this depth.
+// among the allowed moves not yet found at this depth, from the score of the
+// same line a depth before (`previous`) or else of the line found last.
 // Returns false when the search was stopped before all lines were found.
-bool searchFurtherLines(ThreadState& thread, int depth, const chess::MoveList& allowed, int lines,
-                        std::vector<RootLine>& found) {
+bool searchFurtherLines(ThreadState& thread, const SearchKind& search, int depth,
+                        const chess::MoveList& allowed, int lines,
+                        const std::vector<RootLine>& previous, std::vector<RootLine>& found) {
+    // The later lines' windows are the line's own: the report counts the
+    // first line's.
+    SearchDiagnostics diag;
+    diag.windowCp = thread.engine.diagnostics.windowCp;
     while (static_cast<int>(found.size()) < lines) {
         thread.rootMoves.count = 0;
         for (std::uint32_t i = 0; i < allowed.count; ++i) {
@@ -83,7 +86,9 @@ bool searchFurtherLines(ThreadState& thread, int depth, const chess::MoveList& a
                 thread.rootMoves.push(move);
             }
         }
-        const int score = searchNode(thread, depth, -ScoreInfinity, ScoreInfinity, 0, true);
+        const std::size_t k = found.size();
+        const int guess = k < previous.size() ? previous[k].score : found.back().score;
+        const int score = search.laterLine(thread, diag, depth, guess);
         if (searchStopped(thread.engine)) return false;
         found.push_back(rootLine(thread, score));
     }
@@ -100,7 +105,7 @@ void orderLines(std::vector<RootLine>& lines) {
 
 }  // namespace
 
-void resetForSearch(Engine& engine, const SearchLimits& limits) {
+void resetForSearch(Engine& engine, const SearchLimits& limits, const SearchKind& search) {
     engine.searchStartNs = nowNs();
     engine.limits = limits;
     engine.diagnostics.rootForecasts = 0;
@@ -119,8 +124,7 @@ void resetForSearch(Engine& engine, const SearchLimits& limits) {
         helper->tbHits.store(0, std::memory_order_relaxed);
     }
     thread.rootMoves.count = 0;
-    ageHistory(thread);
-    if (engine.selectiveSearch) ageSelectiveTables(*thread.selective);
+    search.prepareThread(thread);
 }
 
 SearchOutcome searchPosition(Engine& engine, const SearchLimits& requested, bool print) {
@@ -128,7 +132,8 @@ SearchOutcome searchPosition(Engine& engine, const SearchLimits& requested, bool
         engine.options.limitStrength ? strengthPlan(engine.options.elo) : StrengthPlan{};
     SearchLimits limits = requested;
     if (plan.active) limits.nodeLimit = std::min(limits.nodeLimit, plan.nodes);
-    resetForSearch(engine, limits);
+    const SearchKind& search = chooseSearch(engine, plan);
+    resetForSearch(engine, limits, search);
     ThreadState& thread = engine.mainThread;
     chess::MoveList rootMoves;
     generateLegalMoves(rootMoves, engine.board);
@@ -169,15 +174,12 @@ SearchOutcome searchPosition(Engine& engine, const SearchLimits& requested, bool
     chess::Move ponderMove = chess::NoMove;
     LatentVector latent;
     rootForecast(engine, latent);
-    // The selective search does not yet restrict its root: searchmoves,
-    // MultiPV and table-filtered roots use the reference search.
-    const bool selective = (engine.selectiveSearch || plan.selective) && !restricted && lines == 1;
     // Before the helpers start: it sets the hard limit they stop at.
-    TimeManager time = startTimeManager(engine, selective, rootMoves.count);
+    TimeManager time = startTimeManager(engine, *search.timeRule, rootMoves.count);
     HelperThreads helpers;
     // The helpers run the main thread's node search, and on a restricted
     // root (searchmoves, the tables' moves) only the allowed moves.
-    const HelperRoot helperRoot{selective, restricted ? allowed : chess::MoveList{}};
+    const HelperRoot helperRoot{&search, restricted ? allowed : chess::MoveList{}};
     // A weakened level is one thread's search.
     if (!plan.active) startHelpers(engine, helpers, helperRoot);
     int prevScore = 0;
@@ -185,6 +187,7 @@ SearchOutcome searchPosition(Engine& engine, const SearchLimits& requested, bool
     std::vector<RootLine> depthLines;
     depthLines.reserve(static_cast<std::size_t>(lines));
     std::vector<RootLine> completedLines;  // those of the last completed depth
+    completedLines.reserve(static_cast<std::size_t>(lines));
     // A stop, the node limit or the clock ended the search inside a depth.
     bool interrupted = false;
     // Takes the best of a depth's lines as the search's result so far.
@@ -198,26 +201,26 @@ SearchOutcome searchPosition(Engine& engine, const SearchLimits& requested, bool
     for (int depth = 1; depth <= engine.limits.depthLimit; ++depth) {
         if (restricted) thread.rootMoves = allowed;
         const std::uint64_t nodesBefore = thread.counters.nodes;
-        const int score = selective
-                              ? selectiveIteration(thread, engine.diagnostics, depth, prevScore)
-                              : searchIteration(thread, engine.diagnostics, depth, prevScore);
+        const int score = search.iteration(thread, engine.diagnostics, depth, prevScore);
         interrupted = searchStopped(engine);
         if (interrupted) break;
         depthLines.clear();
         depthLines.push_back(rootLine(thread, score));
+        // Measured on the first line's search, which saw every allowed move.
+        const int share =
+            search.nodeShare(thread, depthLines.front().first, thread.counters.nodes - nodesBefore);
         // A depth counts once all its lines are found.
-        interrupted = !searchFurtherLines(thread, depth, allowed, lines, depthLines);
+        interrupted =
+            !searchFurtherLines(thread, search, depth, allowed, lines, completedLines, depthLines);
         if (interrupted) break;
         orderLines(depthLines);
         const RootLine& best = depthLines.front();
-        const int share =
-            selective ? rootNodeShare(thread, best.first, thread.counters.nodes - nodesBefore) : 0;
         const bool deeper = startAnotherDepth(
             engine, time,
             {depth, best.score, prevScore, depth > 1 && best.first == bestMove, share},
             clockElapsedMs(engine));
         adopt(depth, best);
-        if (plan.active) completedLines = depthLines;
+        completedLines = depthLines;
         if (print) {
             for (std::size_t k = 0; k < static_cast<std::size_t>(shownLines); ++k) {
                 const int rank = firstLineRank == 0 ? 0 : static_cast<int>(k) + 1;

@@ -15,9 +15,12 @@ struct SearchOutcome {
     std::uint64_t decidedNs = 0;
 };
 
-// Readies the engine and its main thread for a search under `limits`: the
-// clock, the counters, the node limit of depth 1 and the tables' aging.
-void resetForSearch(Engine& engine, const SearchLimits& limits);
+struct SearchKind;
+
+// Readies the engine and its main thread for a search under `limits` by
+// `search`: the clock, the counters, the node limit of depth 1 and the
+// tables' aging.
+void resetForSearch(Engine& engine, const SearchLimits& limits, const SearchKind& search);
 // The body of the search thread: prints progress, the report and bestmove.
 void runSearch(Engine& engine, SearchLimits limits);
 // The same search; with print false nothing is written (self-play, benchmarks).

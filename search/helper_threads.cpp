@@ -3,11 +3,8 @@
 #include <system_error>
 
 #include "eval/accumulator.h"
-#include "search/aspiration.h"
 #include "search/node_search.h"
-#include "search/ordering.h"
-#include "search/selective_driver.h"
-#include "search/selective_tables.h"
+#include "search/search_kind.h"
 
 namespace quillorn {
 namespace {
@@ -18,17 +15,15 @@ void helperSearch(ThreadState& thread, int index, int windowCp, const HelperRoot
     Engine& engine = thread.engine;
     thread.board = engine.board;
     thread.counters = SearchCounters{};
-    ageHistory(thread);
-    const bool selective = root.selective;
-    if (selective) ageSelectiveTables(*thread.selective);
+    const SearchKind& search = *root.search;
+    search.prepareThread(thread);
     thread.rootMoves = root.moves;
     buildAccumulator(thread.accumulators[0], thread.board);
     SearchDiagnostics diag;  // the helper's own tallies, never printed
     diag.windowCp = windowCp;
     int prevScore = 0;
     for (int depth = 1 + index % 2; depth <= engine.limits.depthLimit; ++depth) {
-        const int score = selective ? selectiveIteration(thread, diag, depth, prevScore)
-                                    : searchIteration(thread, diag, depth, prevScore);
+        const int score = search.iteration(thread, diag, depth, prevScore);
         if (searchStopped(engine)) break;
         prevScore = score;
     }

@@ -10,10 +10,12 @@
 
 namespace quillorn {
 
+struct SearchKind;
+
 // The search the main thread runs, which the helpers run too: which node
 // search, and the root moves it may play (any when empty).
 struct HelperRoot {
-    bool selective = false;
+    const SearchKind* search = nullptr;
     chess::MoveList moves{};
 };
 

@@ -93,19 +93,27 @@ inline bool hasNonPawnMaterial(const chess::Board& board) {
     return (own & ~(board.pieces[chess::Pawn] | board.pieces[chess::King])) != 0;
 }
 
+inline bool isListed(const chess::MoveList& list, chess::Move move) {
+    return std::find(list.moves, list.moves + list.count, move) != list.moves + list.count;
+}
+
 // Keeps the root moves a restricted search may play (thread.rootMoves), in
-// their order. A restricted root's best is not the position's value, so the
-// searches store no table entry for it.
+// their order: the reference search filters its generated list, the
+// selective search passes over what its move picker hands out otherwise. A
+// restricted root's best is not the position's value, so the searches store
+// no table entry for it.
 inline void restrictRootMoves(chess::MoveList& list, const chess::MoveList& allowed) {
     std::uint32_t kept = 0;
     for (std::uint32_t i = 0; i < list.count; ++i) {
         const chess::Move move = list.move(i);
-        if (std::find(allowed.moves, allowed.moves + allowed.count, move) !=
-            allowed.moves + allowed.count) {
-            list.moves[kept++] = move;
-        }
+        if (isListed(allowed, move)) list.moves[kept++] = move;
     }
     list.count = kept;
+}
+
+// Whether a root move may be played: any when the root is not restricted.
+inline bool rootMoveAllowed(const ThreadState& thread, chess::Move move) {
+    return thread.rootMoves.count == 0 || isListed(thread.rootMoves, move);
 }
 
 inline void extendPv(ThreadState& thread, int ply, chess::Move move) {

@@ -1,7 +1,7 @@
-// The root of the selective search: its aspiration loop. The
-// iterative-deepening driver and the helper threads call it in place of the
-// reference search's when the `Selective Search` option is on (its time rule
-// is in time_manager.h).
+// The root of the selective search: its aspiration loop, for the first line
+// and the later ones of MultiPV alike. The iterative-deepening driver and the
+// helper threads reach it through the search chosen as a search starts
+// (search_kind.h; its time rule is in time_manager.h).
 #pragma once
 
 #include "engine/engine.h"

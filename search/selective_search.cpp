@@ -248,6 +248,9 @@ int searchMoves(ThreadState& thread, const Node& node, chess::Move ttMove, chess
         const chess::Move move = picker.next();
         moveCount += picker.takePassedOver();
         if (move == chess::NoMove) break;
+        // A restricted root (searchmoves, the tables' moves, later lines)
+        // passes over the moves it may not play; they count for nothing.
+        if (ply == 0 && !rootMoveAllowed(thread, move)) continue;
         const std::uint32_t k = moveCount++;
         const bool tactical = isTactical(board, move);
         if (prunable && !tactical && nonPawnMaterial &&
@@ -418,8 +421,10 @@ int selectiveSearch(ThreadState& thread, int depth, int alpha, int beta, int ply
 
     chess::Move bestMove = chess::NoMove;
     const int best = searchMoves(thread, node, probe.move, bestMove);
-    // Stopped, or no move to play: nothing to store.
+    // Stopped, or no move to play: nothing to store; nor is a restricted
+    // root's best the position's value.
     if (searchStopped(thread.engine) || bestMove == chess::NoMove) return best;
+    if (ply == 0 && thread.rootMoves.count != 0) return best;
     const std::uint8_t bound = best >= beta ? BoundLower : best <= alpha ? BoundUpper : BoundExact;
     storeEntry(table, slot,
                TTEntry{board.key, static_cast<std::int16_t>(scoreToTable(best, ply)), bestMove,

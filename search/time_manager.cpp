@@ -56,7 +56,8 @@ bool referenceTimeLeft(const Engine& engine, TimeManager& time, const DepthResul
     return budget == 0 || movetime || elapsedMs * 100 < budget * factor;
 }
 
-bool selectiveTimeLeft(TimeManager& time, const DepthResult& result, std::int64_t elapsedMs) {
+bool selectiveTimeLeft(const Engine&, TimeManager& time, const DepthResult& result,
+                       std::int64_t elapsedMs) {
     time.stableCount = result.bestMoveKept ? time.stableCount + 1 : 0;
     if (time.softMs == 0) return true;
     if (time.singleReply && result.depth >= tuned(SingleReplyDepth)) return false;
@@ -72,7 +73,29 @@ bool selectiveTimeLeft(TimeManager& time, const DepthResult& result, std::int64_
     return elapsedMs * 100 < static_cast<std::int64_t>(time.softMs) * factor;
 }
 
+// The reference rule stops at the budget itself.
+void stopAtBudget(Engine&, TimeManager&, std::uint32_t) {}
+
+void selectiveClockLimits(Engine& engine, TimeManager& time, std::uint32_t legalRootMoves) {
+    const SearchLimits& limits = engine.limits;
+    if (limits.clockMs <= 0 || limits.timeBudgetMs <= 0) return;
+    // Part of the clock is kept back for the answer's way to the GUI and for
+    // a machine that is slow to schedule us.
+    const std::int32_t reserve = std::min(tuned(TimeReserveMs), limits.clockMs / 10);
+    const std::int32_t usable = limits.clockMs - reserve;
+    const std::int32_t hard =
+        std::min(static_cast<std::int32_t>(static_cast<std::int64_t>(limits.timeBudgetMs) *
+                                           tuned(TimeHardBudgets) / 100),
+                 usable / tuned(TimeClockDivisor));
+    time.softMs = std::max(std::min(limits.timeBudgetMs, hard), 1);
+    engine.hardLimitMs = std::max(hard, time.softMs);
+    time.singleReply = legalRootMoves == 1;
+}
+
 }  // namespace
+
+const TimeRule ReferenceTimeRule{stopAtBudget, referenceTimeLeft};
+const TimeRule SelectiveTimeRule{selectiveClockLimits, selectiveTimeLeft};
 
 void setTimeBudget(SearchLimits& limits, const GoClock& clock, int moveOverheadMs) {
     if (clock.moveTimeGiven) {
@@ -88,24 +111,11 @@ void setTimeBudget(SearchLimits& limits, const GoClock& clock, int moveOverheadM
     }
 }
 
-TimeManager startTimeManager(Engine& engine, bool selective, std::uint32_t legalRootMoves) {
+TimeManager startTimeManager(Engine& engine, const TimeRule& rule, std::uint32_t legalRootMoves) {
     TimeManager time;
-    time.selective = selective;
-    const SearchLimits& limits = engine.limits;
-    engine.hardLimitMs = limits.timeBudgetMs;
-    if (selective && limits.clockMs > 0 && limits.timeBudgetMs > 0) {
-        // Part of the clock is kept back for the answer's way to the GUI and
-        // for a machine that is slow to schedule us.
-        const std::int32_t reserve = std::min(tuned(TimeReserveMs), limits.clockMs / 10);
-        const std::int32_t usable = limits.clockMs - reserve;
-        const std::int32_t hard =
-            std::min(static_cast<std::int32_t>(static_cast<std::int64_t>(limits.timeBudgetMs) *
-                                               tuned(TimeHardBudgets) / 100),
-                     usable / tuned(TimeClockDivisor));
-        time.softMs = std::max(std::min(limits.timeBudgetMs, hard), 1);
-        engine.hardLimitMs = std::max(hard, time.softMs);
-        time.singleReply = legalRootMoves == 1;
-    }
+    time.rule = &rule;
+    engine.hardLimitMs = engine.limits.timeBudgetMs;
+    rule.start(engine, time, legalRootMoves);
     return time;
 }
 
@@ -114,8 +124,7 @@ bool startAnotherDepth(const Engine& engine, TimeManager& time, const DepthResul
     // go infinite deepens until the stop, through any mate.
     if (engine.limits.infinite) return true;
     if (mateEndsSearch(result.depth, result.score, engine.limits.mateMoves)) return false;
-    return time.selective ? selectiveTimeLeft(time, result, elapsedMs)
-                          : referenceTimeLeft(engine, time, result, elapsedMs);
+    return time.rule->timeLeft(engine, time, result, elapsedMs);
 }
 
 }  // namespace quillorn

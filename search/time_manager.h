@@ -25,9 +25,32 @@ struct GoClock {
 // than 30, at most half of it). A clock budget also sets limits.clockMs.
 void setTimeBudget(SearchLimits& limits, const GoClock& clock, int moveOverheadMs);
 
+struct TimeManager;
+struct DepthResult;
+
+// How one search spends its clock: the limits it sets as the search starts,
+// and whether a completed depth leaves time for another. One rule per node
+// search, chosen with it.
+struct TimeRule {
+    void (*start)(Engine& engine, TimeManager& time, std::uint32_t legalRootMoves);
+    bool (*timeLeft)(const Engine& engine, TimeManager& time, const DepthResult& result,
+                     std::int64_t elapsedMs);
+};
+
+// The reference rule stops at its budget, and deepens while less than 50-80%
+// of a clock budget is used, less the longer the best move and score stay.
+extern const TimeRule ReferenceTimeRule;
+// The selective rule lets a budget from the clock stretch to three times
+// itself when the search is unsettled, but never past a fifth of the clock
+// left after a small reserve; a movetime budget is used to the end, and a
+// clock budget with one legal move at the root only to a short search. Its
+// soft limit is scaled by how steady the best move has been, by a drop of
+// the score and by the share of the depth's nodes its best move took.
+extern const TimeRule SelectiveTimeRule;
+
 // The time rule of one search, kept by the driver from depth to depth.
 struct TimeManager {
-    bool selective = false;
+    const TimeRule* rule = &ReferenceTimeRule;
     // The selective rule: no new depth once this much time (scaled) is used;
     // 0 = none (a movetime budget, or no budget).
     std::int32_t softMs = 0;
@@ -48,22 +71,13 @@ struct DepthResult {
 };
 
 // Called as a search starts, before its helpers: sets engine.hardLimitMs,
-// which the node searches' budget test reads. The reference rule stops
-// there at its budget. The selective rule lets a budget from the clock
-// stretch to three times itself when the search is unsettled, but never
-// past a fifth of the clock left after a small reserve; a movetime budget
-// is used to the end, and a clock budget with one legal move at the root
-// only to a short search.
-TimeManager startTimeManager(Engine& engine, bool selective, std::uint32_t legalRootMoves);
+// which the node searches' budget test reads, to the budget, and lets the
+// rule change it.
+TimeManager startTimeManager(Engine& engine, const TimeRule& rule, std::uint32_t legalRootMoves);
 
 // Whether the driver starts the next depth: never after a mate that ends the
 // search (the shortest one once settled, or one within go mate N), always
-// under go infinite; otherwise by the time used so far against the rule's
-// limits. The reference rule stops at 50-80% of a clock budget, less the
-// longer the best move and score stay; the selective rule scales its soft
-// limit by how steady the best move has been, by a drop of the score and by
-// the share of the depth's nodes its best move took, and
-// replies to a forced move once SingleReplyDepth is done.
+// under go infinite; otherwise as the rule says from the time used so far.
 bool startAnotherDepth(const Engine& engine, TimeManager& time, const DepthResult& result,
                        std::int64_t elapsedMs);
 

@@ -6,6 +6,7 @@
 
 #include "search/driver.h"
 #include "search/node_search.h"
+#include "search/search_kind.h"
 #include "tools/train/eval_samples.h"
 #include "tools/train/position_selection.h"
 #include "uci/commands.h"
@@ -41,7 +42,7 @@ std::uint64_t labelPosition(Engine& engine, const selfplay::PackedPosition& p, i
     positionCommand(engine, command);
     ucinewgameCommand(engine);
     engine.stopFlag.store(false);
-    resetForSearch(engine, SearchLimits{});
+    resetForSearch(engine, SearchLimits{}, ReferenceSearch);
     ThreadState& thread = engine.mainThread;
     buildAccumulator(thread.accumulators[0], thread.board);
 

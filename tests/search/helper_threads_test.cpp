@@ -1,5 +1,6 @@
 // Lazy SMP helpers search what the main thread searches: the same node search
-// and the same root moves, whatever the options ask of the main thread.
+// and the same root moves, whatever the options ask of the main thread; the
+// option alone chooses that search, also for MultiPV and searchmoves.
 #include "search/helper_threads.h"
 
 #include <gtest/gtest.h>
@@ -31,23 +32,25 @@ bool anyNonZero(const auto& table) {
 
 struct HelperCase {
     std::string what;
+    bool option;  // Selective Search
     int multiPv;
     std::vector<std::string> searchMoves;
-    bool helperSelective;  // the search the helper must have run
 };
 
 TEST(HelperThreads, RunTheMainThreadsSearchOnTheMainThreadsRoot) {
     if (modelWeights() == nullptr) loadWeights();
     const std::vector<HelperCase> cases = {
-        {"a plain search is the selective one", 1, {}, true},
-        {"several lines are the reference search", 2, {}, false},
-        {"searchmoves are the reference search on those moves", 1, {"a2a3", "h2h3"}, false},
+        {"a plain search", true, 1, {}},
+        {"several lines", true, 2, {}},
+        {"searchmoves", true, 1, {"a2a3", "h2h3"}},
+        {"several lines on searchmoves", true, 3, {"a2a3", "h2h3"}},
+        {"the option off", false, 2, {"a2a3", "h2h3"}},
     };
     for (const HelperCase& c : cases) {
         auto engine = std::make_unique<Engine>();
         resizeTable(engine->table, 1u << 16);
         setThreadCount(*engine, 2);
-        engine->selectiveSearch = true;
+        engine->selectiveSearch = c.option;
         engine->options.multiPv = c.multiPv;
         SearchLimits limits;
         for (const std::string& text : c.searchMoves) {
@@ -65,14 +68,18 @@ TEST(HelperThreads, RunTheMainThreadsSearchOnTheMainThreadsRoot) {
         search.join();
 
         ASSERT_GE(helper.counters.nodes, 50'000u) << c.what << ": the helper never searched";
-        EXPECT_EQ(anyNonZero(helper.selective->quiet), c.helperSelective) << c.what;
-        EXPECT_EQ(anyNonZero(helper.history), !c.helperSelective) << c.what;
-        if (!c.searchMoves.empty() && helper.pvLength[0] > 0) {
-            const std::string first =
-                chess::moveToUci(static_cast<chess::Move>(helper.pvTable[0][0]));
-            EXPECT_NE(std::find(c.searchMoves.begin(), c.searchMoves.end(), first),
-                      c.searchMoves.end())
-                << c.what << ": the helper's line starts with " << first;
+        for (const ThreadState* thread :
+             {static_cast<const ThreadState*>(&engine->mainThread), &helper}) {
+            const std::string who = c.what + (thread == &helper ? ", helper" : ", main thread");
+            EXPECT_EQ(anyNonZero(thread->selective->quiet), c.option) << who;
+            EXPECT_EQ(anyNonZero(thread->history), !c.option) << who;
+            if (!c.searchMoves.empty() && thread->pvLength[0] > 0) {
+                const std::string first =
+                    chess::moveToUci(static_cast<chess::Move>(thread->pvTable[0][0]));
+                EXPECT_NE(std::find(c.searchMoves.begin(), c.searchMoves.end(), first),
+                          c.searchMoves.end())
+                    << who << ": the line starts with " << first;
+            }
         }
     }
 }

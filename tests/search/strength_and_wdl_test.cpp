@@ -1,11 +1,14 @@
-// The strength levels' plans and random choice, and the win/draw/loss model.
+// The strength levels' plans, the search they run and their random choice,
+// and the win/draw/loss model.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "chess/chess.h"
 #include "search/node_search.h"
+#include "search/search_kind.h"
 #include "search/strength.h"
 #include "search/tablebase.h"
 #include "search/win_draw_loss.h"
@@ -30,6 +33,27 @@ TEST(StrengthPlan, HigherLevelsSearchMoreAndChooseMoreStrictly) {
     // Out of range levels are the range's ends.
     EXPECT_EQ(strengthPlan(100).nodes, strengthPlan(MinimumElo).nodes);
     EXPECT_EQ(strengthPlan(4000).nodes, strengthPlan(MaximumElo).nodes);
+}
+
+// Levels from 2000 up run the selective search and those below the
+// reference one, whatever the option says; without a level the option
+// chooses.
+TEST(StrengthPlan, LevelsChooseTheirSearchElseTheOptionDoes) {
+    struct Case {
+        bool option;
+        int elo;  // 0: UCI_LimitStrength off
+        const SearchKind* search;
+    };
+    auto engine = std::make_unique<Engine>();
+    for (const Case& c : std::vector<Case>{{false, 0, &ReferenceSearch},
+                                           {true, 0, &SelectiveSearch},
+                                           {true, 1990, &ReferenceSearch},
+                                           {false, 2000, &SelectiveSearch},
+                                           {true, MaximumElo, &SelectiveSearch}}) {
+        engine->selectiveSearch = c.option;
+        const StrengthPlan plan = c.elo == 0 ? StrengthPlan{} : strengthPlan(c.elo);
+        EXPECT_EQ(&chooseSearch(*engine, plan), c.search) << c.option << " " << c.elo;
+    }
 }
 
 TEST(StrengthChoice, PicksNearBestLinesByTheirDistanceFromTheBest) {

@@ -15,6 +15,10 @@
 namespace quillorn {
 namespace {
 
+const TimeRule& timeRule(bool selective) {
+    return selective ? SelectiveTimeRule : ReferenceTimeRule;
+}
+
 // The last elapsed time at which the rule still starts another depth after
 // `result` (it starts one below some time and none from it on), or -1.
 std::int64_t lastDeepeningMs(const Engine& engine, const TimeManager& time,
@@ -50,7 +54,7 @@ TEST(TimeManager, HardLimitStretchesTheBudgetWithinTheClock) {
             const std::int64_t clock = engine->limits.clockMs;
             const std::int64_t usable =
                 clock - std::min<std::int64_t>(tuned(TimeReserveMs), clock / 10);
-            const TimeManager time = startTimeManager(*engine, true, 20);
+            const TimeManager time = startTimeManager(*engine, SelectiveTimeRule, 20);
             const std::int64_t hard = engine->hardLimitMs;
             const std::int64_t stretch = budget * tuned(TimeHardBudgets) / 100;
             const std::string what = std::to_string(remaining) + "+" + std::to_string(increment);
@@ -63,7 +67,7 @@ TEST(TimeManager, HardLimitStretchesTheBudgetWithinTheClock) {
             EXPECT_LT(hard, clock) << what;
             stretched = stretched || hard == stretch;
             clockBound = clockBound || hard == usable / tuned(TimeClockDivisor);
-            EXPECT_EQ(startTimeManager(*engine, false, 20).softMs, 0) << what;
+            EXPECT_EQ(startTimeManager(*engine, ReferenceTimeRule, 20).softMs, 0) << what;
             EXPECT_EQ(engine->hardLimitMs, budget) << what;
         }
     }
@@ -77,7 +81,7 @@ TEST(TimeManager, HardLimitStretchesTheBudgetWithinTheClock) {
         engine->limits = SearchLimits{};
         engine->limits.timeBudgetMs = budget;
         for (const bool selective : {false, true}) {
-            const TimeManager time = startTimeManager(*engine, selective, 20);
+            const TimeManager time = startTimeManager(*engine, timeRule(selective), 20);
             EXPECT_EQ(time.softMs, 0);
             EXPECT_EQ(engine->hardLimitMs, budget);
             EXPECT_EQ(lastDeepeningMs(*engine, time, {5, 0, 0, true}), std::int64_t{1} << 40);
@@ -88,7 +92,7 @@ TEST(TimeManager, HardLimitStretchesTheBudgetWithinTheClock) {
 TEST(TimeManager, EndsAtASettledMateOrGoMateUnlessInfinite) {
     auto engine = std::make_unique<Engine>();
     for (const bool selective : {false, true}) {
-        TimeManager time = startTimeManager(*engine, selective, 20);
+        TimeManager time = startTimeManager(*engine, timeRule(selective), 20);
         EXPECT_TRUE(startAnotherDepth(*engine, time, {30, 25, 25, true}, 0));
         // A mate in 3 (5 plies) is settled at twice its length plus four plies.
         EXPECT_TRUE(startAnotherDepth(*engine, time, {13, MateScore - 5, 0, true}, 0));
@@ -121,7 +125,7 @@ TEST(TimeManager, ReferenceRuleStopsEarlierTheLongerTheBestMoveStays) {
         {{4, 30, 35, true}, true},  {{5, 90, 30, true}, false},  {{6, 95, 90, false}, false},
         {{7, 100, 95, true}, true}, {{8, 100, 100, true}, true}, {{9, 100, 100, true}, true},
     };
-    TimeManager time = startTimeManager(*engine, false, 20);
+    TimeManager time = startTimeManager(*engine, ReferenceTimeRule, 20);
     const std::int64_t unsettled = lastDeepeningMs(*engine, time, steps[0].result);
     EXPECT_LT(unsettled, engine->limits.timeBudgetMs);
     std::int64_t previous = unsettled;
@@ -141,10 +145,10 @@ TEST(TimeManager, ReferenceRuleStopsEarlierTheLongerTheBestMoveStays) {
     // A short budget stops no later, relative to itself, than an unsettled
     // long one; a movetime budget is used to the end.
     engine->limits.timeBudgetMs = 400;
-    time = startTimeManager(*engine, false, 20);
+    time = startTimeManager(*engine, ReferenceTimeRule, 20);
     EXPECT_LE(lastDeepeningMs(*engine, time, steps[0].result) * 2000, unsettled * 400);
     engine->limits.clockMs = 0;
-    time = startTimeManager(*engine, false, 20);
+    time = startTimeManager(*engine, ReferenceTimeRule, 20);
     EXPECT_EQ(lastDeepeningMs(*engine, time, steps[0].result), std::int64_t{1} << 40);
 }
 
@@ -159,7 +163,7 @@ TEST(TimeManager, SelectiveClockRuleRepliesToAForcedMoveAfterAShortSearch) {
         for (const bool selective : {false, true}) {
             for (const std::uint32_t legalMoves : {1u, 2u}) {
                 const bool replies = selective && clockMs != 0 && legalMoves == 1;
-                TimeManager time = startTimeManager(*engine, selective, legalMoves);
+                TimeManager time = startTimeManager(*engine, timeRule(selective), legalMoves);
                 EXPECT_TRUE(startAnotherDepth(*engine, time, {replyDepth - 1, 0, 0, true}, 0));
                 EXPECT_EQ(startAnotherDepth(*engine, time, {replyDepth, 0, 0, true}, 0), !replies)
                     << clockMs << " " << selective << " " << legalMoves;
@@ -181,7 +185,7 @@ TEST(TimeManager, SelectiveRuleScalesItsSoftLimitBySteadinessAndNodeShare) {
     const int neutralShare = (tuned(TimeNodeShareBase) - 100) * 1000 / tuned(TimeNodeShareSlope);
     ASSERT_EQ((tuned(TimeNodeShareBase) - 100) * 1000 % tuned(TimeNodeShareSlope), 0);
     const auto last = [&](int stableBefore, int score, bool kept, int share) {
-        const TimeManager time{true, SoftMs, stableBefore, false};
+        const TimeManager time{&SelectiveTimeRule, SoftMs, stableBefore, false};
         return lastDeepeningMs(*engine, time, {9, score, 10, kept, share});
     };
     const auto percentOfSoft = [](int percent) { return SoftMs * percent / 100 - 1; };

@@ -1,0 +1,37 @@
+#include "search/search_kind.h"
+
+#include "search/aspiration.h"
+#include "search/node_search.h"
+#include "search/ordering.h"
+#include "search/selective_driver.h"
+#include "search/selective_tables.h"
+
+namespace quillorn {
+namespace {
+
+// The reference search's later lines are searched with the full window.
+int referenceLine(ThreadState& thread, SearchDiagnostics&, int depth, int) {
+    return searchNode(thread, depth, -ScoreInfinity, ScoreInfinity, 0, true);
+}
+
+int noNodeShare(const ThreadState&, chess::Move, std::uint64_t) {
+    return 0;
+}
+
+void prepareSelective(ThreadState& thread) {
+    ageSelectiveTables(*thread.selective);
+}
+
+}  // namespace
+
+const SearchKind ReferenceSearch{ageHistory, searchIteration, referenceLine, noNodeShare,
+                                 &ReferenceTimeRule};
+const SearchKind SelectiveSearch{prepareSelective, selectiveIteration, selectiveIteration,
+                                 rootNodeShare, &SelectiveTimeRule};
+
+const SearchKind& chooseSearch(const Engine& engine, const StrengthPlan& plan) {
+    const bool selective = plan.active ? plan.selective : engine.selectiveSearch;
+    return selective ? SelectiveSearch : ReferenceSearch;
+}
+
+}  // namespace quillorn
