@@ -10,6 +10,9 @@ namespace quillorn {
 
 // The depth of the node signature: `quillorn bench` and search_bench.
 constexpr int BenchDepth = 9;
+// The depth of the selective search's signature, which `quillorn bench`
+// prints beside the default one: about as quick as the default bench.
+constexpr int SelectiveBenchDepth = 12;
 
 struct BenchPosition {
     std::string_view fen;    // empty: the start position

@@ -55,8 +55,10 @@ struct BenchTotals {
 // Searches every bench position to `depth` on one thread, each from a
 // cleared table, history and killers, and sums the nodes.
 BenchTotals runBench(Engine& engine, int depth);
-// `quillorn bench`: the bench at the bench depth; the last line is
-// "<nodes> nodes <nps> nps". Returns the exit status.
+// `quillorn bench`: the selective search's bench at its depth, then the
+// default bench; the last line is "<nodes> nodes <nps> nps", the one before
+// it "selective search: depth <d>, nodes <nodes>, nps <nps>". Returns the
+// exit status.
 int benchCommand(Engine& engine);
 
 }  // namespace quillorn

@@ -24,7 +24,8 @@ constexpr std::string_view Usage =
     "usage: quillorn [bench]\n\n"
     "A UCI chess engine: it reads UCI commands on standard input and answers on\n"
     "standard output. Add it to a chess GUI, or start it here and type uci.\n\n"
-    "  bench    search the benchmark positions to depth 9 and print the node count\n"
+    "  bench    search the benchmark positions to depth 9 (the selective search to\n"
+    "           depth 12) and print the node counts\n"
     "  --help   this text\n";
 
 }  // namespace

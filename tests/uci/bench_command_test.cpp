@@ -1,9 +1,10 @@
-// `quillorn bench`: the node signature line and the exit status, through the
+// `quillorn bench`: the node signature lines and the exit status, through the
 // real binary.
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "support/engine_process.h"
 
@@ -16,19 +17,30 @@ constexpr bool Sanitized = true;
 constexpr bool Sanitized = false;
 #endif
 
-// The node total of the bench positions at the bench depth: any change to
-// the search's tree shows here first.
+// The node totals of the bench positions at the bench depths, of the
+// default search and of the selective one: any change to a search's tree
+// shows here first.
 constexpr const char* BenchSignature = "9090055";
+constexpr const char* SelectiveBenchSignature = "2512974";
 
-TEST(BenchCommand, PrintsTheNodeSignatureLastAndExitsZero) {
+TEST(BenchCommand, PrintsBothNodeSignaturesTheDefaultOneLastAndExitsZero) {
     if (Sanitized) GTEST_SKIP() << "the whole bench takes minutes under a sanitizer";
     EngineProcess engine({"bench"});
-    std::string last;
-    while (auto line = engine.readLine(std::chrono::minutes(2))) last = *line;
+    std::vector<std::string> lines;
+    while (auto line = engine.readLine(std::chrono::minutes(2))) lines.push_back(*line);
     EXPECT_EQ(engine.waitExit(), 0);
+    ASSERT_EQ(lines.size(), 2u);
     std::smatch match;
-    ASSERT_TRUE(std::regex_match(last, match, std::regex(R"((\d+) nodes (\d+) nps)"))) << last;
+    ASSERT_TRUE(std::regex_match(lines[1], match, std::regex(R"((\d+) nodes (\d+) nps)")))
+        << lines[1];
     EXPECT_EQ(match[1], BenchSignature);
+    EXPECT_GT(std::stoull(match[2]), 0u);
+    // Only the last line has the default line's form.
+    EXPECT_FALSE(std::regex_search(lines[0], std::regex(R"(\d+ nodes|\d+ nps)"))) << lines[0];
+    ASSERT_TRUE(std::regex_match(
+        lines[0], match, std::regex(R"(selective search: depth 12, nodes (\d+), nps (\d+))")))
+        << lines[0];
+    EXPECT_EQ(match[1], SelectiveBenchSignature);
     EXPECT_GT(std::stoull(match[2]), 0u);
 }
 
