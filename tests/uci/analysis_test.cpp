@@ -3,6 +3,7 @@
 // stop at any moment, MultiPV, searchmoves and mate.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <regex>
 #include <set>
@@ -213,81 +214,111 @@ TEST(Analysis, OutOfTurnCommandsAreReportedAndNeverHang) {
     EXPECT_EQ(field(infoLines(lines).back(), "depth"), "2");
 }
 
+// Both searches, chosen by the option, give the same kind of lines.
+const std::vector<std::string> BothSearches = {"false", "true"};
+
 TEST(Analysis, MultiPvReportsTheBestMovesEachOnItsOwnLine) {
-    EngineProcess engine;
-    engine.sendLine("setoption name MultiPV value 3");
-    engine.sendLine("go depth 4");
-    const auto lines = linesUntil(engine, "bestmove");
-    const auto info = infoLines(lines);
-    ASSERT_EQ(info.size(), 12u);
-    for (int depth = 1; depth <= 4; ++depth) {
-        std::set<std::string> firstMoves;
-        for (int k = 1; k <= 3; ++k) {
-            const std::string& line = info[(depth - 1) * 3 + k - 1];
-            EXPECT_EQ(field(line, "depth"), std::to_string(depth)) << line;
-            EXPECT_EQ(field(line, "multipv"), std::to_string(k)) << line;
-            firstMoves.insert(field(line, "pv"));
+    for (const std::string& selective : BothSearches) {
+        SCOPED_TRACE("Selective Search " + selective);
+        EngineProcess engine;
+        engine.sendLine("setoption name Selective Search value " + selective);
+        engine.sendLine("setoption name MultiPV value 3");
+        engine.sendLine("go depth 4");
+        const auto lines = linesUntil(engine, "bestmove");
+        const auto info = infoLines(lines);
+        ASSERT_EQ(info.size(), 12u);
+        for (int depth = 1; depth <= 4; ++depth) {
+            std::set<std::string> firstMoves;
+            for (int k = 1; k <= 3; ++k) {
+                const std::string& line = info[(depth - 1) * 3 + k - 1];
+                EXPECT_EQ(field(line, "depth"), std::to_string(depth)) << line;
+                EXPECT_EQ(field(line, "multipv"), std::to_string(k)) << line;
+                firstMoves.insert(field(line, "pv"));
+            }
+            EXPECT_EQ(firstMoves.size(), 3u) << "depth " << depth;
         }
-        EXPECT_EQ(firstMoves.size(), 3u) << "depth " << depth;
-    }
-    EXPECT_EQ(lines.back(), "bestmove " + field(info[9], "pv"));
+        EXPECT_EQ(lines.back(), "bestmove " + field(info[9], "pv"));
 
-    // Lines after the first are searched without the earlier lines' moves and
-    // may score higher: each depth is printed best first, and bestmove and
-    // its ponder move come from the best line of the last depth.
-    engine.sendLine("setoption name Ponder value true");
-    for (const std::string& fen :
-         {StartFen,
-          std::string("r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5Q2/PPPP1PPP/RNB1K1NR b KQkq - 3 3")}) {
-        engine.sendLine("position fen " + fen);
-        engine.sendLine("go depth 6");
-        const auto searched = linesUntil(engine, "bestmove");
-        const auto best = bestLinesByDepth(infoLines(searched), 3);
-        ASSERT_EQ(best.size(), 6u) << fen;
-        std::istringstream pv(pvOf(best.back()));
-        std::string first, second;
-        pv >> first >> second;
-        EXPECT_EQ(searched.back(), "bestmove " + first + " ponder " + second) << fen;
-    }
-    // A stopped search repeats the best line of its last completed depth.
-    engine.sendLine("position startpos");
-    engine.sendLine("go infinite");
-    std::this_thread::sleep_for(300ms);
-    engine.sendLine("stop");
-    const auto stopped = infoLines(linesUntil(engine, "bestmove"));
-    ASSERT_GE(stopped.size(), 4u);
-    EXPECT_EQ((stopped.size() - 1) % 3, 0u);  // no lines of an unfinished depth
-    const auto best = bestLinesByDepth({stopped.begin(), stopped.end() - 1}, 3);
-    EXPECT_EQ(field(stopped.back(), "multipv"), "1");
-    EXPECT_EQ(pvOf(stopped.back()), pvOf(best.back()));
-    EXPECT_EQ(scoreOf(stopped.back()), scoreOf(best.back()));
-    engine.sendLine("setoption name Ponder value false");
+        // Lines after the first are searched without the earlier lines' moves and
+        // may score higher: each depth is printed best first, and bestmove and
+        // its ponder move come from the best line of the last depth.
+        engine.sendLine("setoption name Ponder value true");
+        for (const std::string& fen :
+             {StartFen,
+              std::string("r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5Q2/PPPP1PPP/RNB1K1NR b KQkq - 3 3")}) {
+            engine.sendLine("position fen " + fen);
+            engine.sendLine("go depth 6");
+            const auto searched = linesUntil(engine, "bestmove");
+            const auto best = bestLinesByDepth(infoLines(searched), 3);
+            ASSERT_EQ(best.size(), 6u) << fen;
+            std::istringstream pv(pvOf(best.back()));
+            std::string first, second;
+            pv >> first >> second;
+            EXPECT_EQ(searched.back(), "bestmove " + first + " ponder " + second) << fen;
+        }
+        // A stopped search repeats the best line of its last completed depth.
+        engine.sendLine("position startpos");
+        engine.sendLine("go infinite");
+        std::this_thread::sleep_for(300ms);
+        engine.sendLine("stop");
+        const auto stopped = infoLines(linesUntil(engine, "bestmove"));
+        ASSERT_GE(stopped.size(), 4u);
+        EXPECT_EQ((stopped.size() - 1) % 3, 0u);  // no lines of an unfinished depth
+        const auto best = bestLinesByDepth({stopped.begin(), stopped.end() - 1}, 3);
+        EXPECT_EQ(field(stopped.back(), "multipv"), "1");
+        EXPECT_EQ(pvOf(stopped.back()), pvOf(best.back()));
+        EXPECT_EQ(scoreOf(stopped.back()), scoreOf(best.back()));
+        engine.sendLine("setoption name Ponder value false");
 
-    // No more lines than legal moves; MultiPV 0 is read as 1, with no field.
-    engine.sendLine("position fen 7k/8/8/8/8/8/8/K7 w - - 0 1");  // three king moves
-    engine.sendLine("setoption name MultiPV value 300");
-    engine.sendLine("go depth 1");
-    EXPECT_EQ(infoLines(linesUntil(engine, "bestmove")).size(), 3u);
-    engine.sendLine("setoption name MultiPV value 0");
-    engine.sendLine("go depth 1");
-    const auto single = infoLines(linesUntil(engine, "bestmove"));
-    ASSERT_EQ(single.size(), 1u);
-    EXPECT_EQ(field(single[0], "multipv"), "");
+        // No more lines than legal moves; MultiPV 0 is read as 1, with no field.
+        engine.sendLine("position fen 7k/8/8/8/8/8/8/K7 w - - 0 1");  // three king moves
+        engine.sendLine("setoption name MultiPV value 300");
+        engine.sendLine("go depth 1");
+        EXPECT_EQ(infoLines(linesUntil(engine, "bestmove")).size(), 3u);
+        engine.sendLine("setoption name MultiPV value 0");
+        engine.sendLine("go depth 1");
+        const auto single = infoLines(linesUntil(engine, "bestmove"));
+        ASSERT_EQ(single.size(), 1u);
+        EXPECT_EQ(field(single[0], "multipv"), "");
+    }
 }
 
 TEST(Analysis, SearchmovesRestrictsTheRootAndIgnoresWhatIsNotLegal) {
-    EngineProcess engine;
-    engine.sendLine("go depth 4 searchmoves a2a3 h2h4 e7e5 zz");
-    for (const auto& line : infoLines(linesUntil(engine, "bestmove"))) {
-        const std::string first = field(line, "pv");
-        EXPECT_TRUE(first == "a2a3" || first == "h2h4") << line;
+    struct SearchmovesCase {
+        std::string fen;
+        std::string go;
+        std::vector<std::string> allowed;
+    };
+    const std::vector<SearchmovesCase> cases = {
+        {StartFen, "go depth 4 searchmoves a2a3 h2h4 e7e5 zz", {"a2a3", "h2h4"}},
+        // The best move, Qxf7 mate, left out: a deeper search among the others.
+        {"r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq - 4 4",
+         "go depth 10 searchmoves h5e2 d2d3",
+         {"h5e2", "d2d3"}},
+    };
+    for (const std::string& selective : BothSearches) {
+        SCOPED_TRACE("Selective Search " + selective);
+        EngineProcess engine;
+        engine.sendLine("setoption name Selective Search value " + selective);
+        for (const SearchmovesCase& c : cases) {
+            engine.sendLine("position fen " + c.fen);
+            engine.sendLine(c.go);
+            const auto lines = linesUntil(engine, "bestmove");
+            const auto played = [&](const std::string& move) {
+                return std::find(c.allowed.begin(), c.allowed.end(), move) != c.allowed.end();
+            };
+            for (const auto& line : infoLines(lines))
+                EXPECT_TRUE(played(field(line, "pv"))) << line;
+            EXPECT_TRUE(played(lines.back().substr(9))) << c.go << ": " << lines.back();
+        }
+        engine.sendLine("position startpos");
+        engine.sendLine("setoption name MultiPV value 5");
+        engine.sendLine("go depth 2 searchmoves g1f3 b1c3");
+        EXPECT_EQ(infoLines(linesUntil(engine, "bestmove")).size(), 4u);  // two lines a depth
+        engine.sendLine("setoption name MultiPV value 1");
+        engine.sendLine("go depth 1 searchmoves e7e5");  // none legal: every move is searched
+        EXPECT_TRUE(isLegalIn(StartFen, linesUntil(engine, "bestmove").back().substr(9)));
     }
-    engine.sendLine("setoption name MultiPV value 5");
-    engine.sendLine("go depth 2 searchmoves g1f3 b1c3");
-    EXPECT_EQ(infoLines(linesUntil(engine, "bestmove")).size(), 4u);  // two lines a depth
-    engine.sendLine("setoption name MultiPV value 1");
-    engine.sendLine("go depth 1 searchmoves e7e5");  // none legal: every move is searched
-    EXPECT_TRUE(isLegalIn(StartFen, linesUntil(engine, "bestmove").back().substr(9)));
 }
 
 TEST(Analysis, GoMateEndsAtAShortEnoughMateOnly) {

@@ -82,18 +82,35 @@ TEST(SyzygyOptions, BothSearchesProbeAndPlayOnlyMovesThatKeepTheResult) {
         {"8/8/8/8/8/3k4/8/1K1Q4 b - - 90 1", {"d3c4", "d3e3", "d3e4"}},
         {"4k3/8/4K3/4P3/8/8/8/8 w - - 0 1", {"e6d6", "e6f6"}},  // KPvK: not Kd5 or Kf5
     };
+    const std::regex firstMove(" pv (\\S+)");
     for (const char* selective : {"false", "true"}) {
         EngineProcess engine;
         ask(engine, "setoption name SyzygyPath value " + TableFolder);
         ask(engine, std::string("setoption name Selective Search value ") + selective);
-        for (const RootCase& c : cases) {
-            const std::vector<std::string> lines = searchFrom(engine, "fen " + c.fen, "go depth 8");
-            ASSERT_FALSE(lines.empty());
-            const std::string played = lines.back().substr(9);
-            EXPECT_NE(std::find(c.bestmoves.begin(), c.bestmoves.end(), played), c.bestmoves.end())
-                << c.fen << ": " << played << ", selective " << selective;
-            EXPECT_GE(lastTbHits(lines), 1) << c.fen;
+        // With several lines, every line starts with a move that keeps the result.
+        for (const char* multiPv : {"1", "3"}) {
+            ask(engine, std::string("setoption name MultiPV value ") + multiPv);
+            for (const RootCase& c : cases) {
+                const std::string what =
+                    c.fen + ", selective " + selective + ", MultiPV " + multiPv;
+                const std::vector<std::string> lines =
+                    searchFrom(engine, "fen " + c.fen, "go depth 8");
+                ASSERT_FALSE(lines.empty());
+                const auto keeps = [&](const std::string& move) {
+                    return std::find(c.bestmoves.begin(), c.bestmoves.end(), move) !=
+                           c.bestmoves.end();
+                };
+                EXPECT_TRUE(keeps(lines.back().substr(9))) << what << ": " << lines.back();
+                for (const std::string& line : lines) {
+                    std::smatch m;
+                    if (line.starts_with("info depth") && std::regex_search(line, m, firstMove)) {
+                        EXPECT_TRUE(keeps(m[1])) << what << ": " << line;
+                    }
+                }
+                EXPECT_GE(lastTbHits(lines), 1) << what;
+            }
         }
+        ask(engine, "setoption name MultiPV value 1");
         // Five pieces: the captures into four-piece tables are probed.
         const std::vector<std::string> lines =
             searchFrom(engine, "fen 3r4/8/8/4k3/3R4/8/P7/1K6 w - - 0 1", "go depth 9");
