@@ -21,7 +21,7 @@ const quillorn::cli::Usage SearchBenchUsage{
     "With --movetime: searches each real-game middlegame for that long with the\n"
     "reference search and with the selective search in turn, one thread, and prints\n"
     "each search's nodes per second and their ratio.",
-    {{"depth", "search depth, 1..64 (default 9)"}},
+    {{"depth", "search depth, 1..64 (default: quillorn bench's for that search, 9 or 12)"}},
     {{"selective", "0|1", "1 runs the Selective Search option's search (default 0)"},
      {"movetime", "MS", "compare the two searches at this time per position, 1..60000"},
      {"positions", "K", "with --movetime: only the first K middlegames (default all 28)"}}};
@@ -79,7 +79,10 @@ int compareSpeeds(quillorn::Engine& engine, int movetimeMs, std::size_t position
 
 int measure(const quillorn::cli::Arguments& args) {
     using namespace quillorn;
-    const int depth = static_cast<int>(args.integer("depth", BenchDepth, 1, 64));
+    const bool selective = args.integer("selective", 0, 0, 1) == 1;
+    // By default the depth of the bench command's signature of that search.
+    const int depth = static_cast<int>(
+        args.integer("depth", selective ? SelectiveBenchDepth : BenchDepth, 1, 64));
     loadWeights();
     auto engine = std::make_unique<Engine>();
     resizeTable(engine->table, DefaultTableEntries);
@@ -88,7 +91,7 @@ int measure(const quillorn::cli::Arguments& args) {
                              static_cast<std::size_t>(
                                  args.integer("positions", MiddlegameCount, 1, MiddlegameCount)));
     }
-    engine->selectiveSearch = args.integer("selective", 0, 0, 1) == 1;
+    engine->selectiveSearch = selective;
 
     const BenchTotals totals = runBench(*engine, depth);
     const double seconds = static_cast<double>(totals.elapsedNs) / 1e9;
