@@ -155,7 +155,8 @@ TEST(AnalyseReport, EmbedsOneEntryPerPlyWithWhitesPointOfView) {
 
 // The best and the played move are scored in one root search each, with the
 // game's moves before it as history: the engine's own move is never judged,
-// and a repetition that saves a lost game is what the engine says it is.
+// and a repetition that saves a lost game, or a fifty-move rule that ends a
+// won one, is what the engine says it is.
 TEST(AnalyseReport, MovesAreJudgedAgainstTheSameSearchWithTheGamesHistory) {
     const std::filesystem::path out =
         std::filesystem::temp_directory_path() / "quillorn_analyse_history" / "out" / "r.html";
@@ -165,7 +166,7 @@ TEST(AnalyseReport, MovesAreJudgedAgainstTheSameSearchWithTheGamesHistory) {
     const JsonValue doc = quillorn::test::parseJson(embeddedJson(run.html));
     EXPECT_EQ(doc["search"].text(), "selective");
     const JsonValue::Array& games = doc["games"].array();
-    ASSERT_EQ(games.size(), 2u);
+    ASSERT_EQ(games.size(), 3u);
     for (std::size_t g = 0; g < games.size(); ++g) {
         for (const JsonValue& ply : games[g]["plies"].array()) {
             SCOPED_TRACE("game " + std::to_string(g + 1) + ", " + ply["move"].text());
@@ -196,6 +197,12 @@ TEST(AnalyseReport, MovesAreJudgedAgainstTheSameSearchWithTheGamesHistory) {
         black["blunders"].number() + black["mistakes"].number() + black["inaccuracies"].number(),
         0);
     EXPECT_EQ(black["accuracy"].number(), 100);
+
+    // With the clock at 99, any move but the mate draws.
+    const JsonValue& fifty = games[2]["plies"][0];
+    EXPECT_EQ(fifty["bestMoveSan"].text(), "Qa8#");
+    EXPECT_EQ(fifty["evalAfterCp"].number(), 0);
+    EXPECT_EQ(fifty["judgement"].text(), "blunder");
 }
 
 // With tables, positions in them carry the tables' result, and only a move
