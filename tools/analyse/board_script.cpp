@@ -196,7 +196,9 @@ const char* const BoardScript = R"js(
       bar.classList.toggle('flipped', this.flipped);
       bar.querySelector('.eval-fill').style.height = `${(expected * 100).toFixed(1)}%`;
       const label = bar.querySelector('.eval-text');
-      label.textContent = text;
+      // The end of the game, in the bar's width: the result.
+      const ended = { checkmate: expected >= 0.5 ? '1-0' : '0-1', stalemate: '½-½' };
+      label.textContent = ended[text] ?? text;
       const whiteEnd = expected >= 0.5;
       label.classList.toggle('low', whiteEnd !== this.flipped);
       label.classList.toggle('high', whiteEnd === this.flipped);
