@@ -57,6 +57,7 @@ TEST(SelectiveAccumulatorTest, RandomGamesMatchRebuildsAndTheScalarForm) {
     std::mt19937 rng(11);
     int seen[4] = {};
     int nullMoves = 0;
+    int refreshes = 0;  // king moves that change their side's view
     int differentScores = 0;
     for (const RandomBlockLimits& limits : blockLimits) {
         const auto weights = readSelectiveBlock(randomSelectiveBlock(rng(), limits));
@@ -75,6 +76,7 @@ TEST(SelectiveAccumulatorTest, RandomGamesMatchRebuildsAndTheScalarForm) {
                     const chess::Move m = nullMove ? chess::NoMove : pickMove(list, rng);
                     const AccumulatorChange change =
                         nullMove ? AccumulatorChange{} : accumulatorChange(board, m);
+                    refreshes += selectiveRefreshes(change);
                     if (nullMove) {
                         ++nullMoves;
                         chess::makeNullMove(board);
@@ -108,6 +110,11 @@ TEST(SelectiveAccumulatorTest, RandomGamesMatchRebuildsAndTheScalarForm) {
     EXPECT_GT(seen[chess::Promotion], 20);
     EXPECT_GT(nullMoves, 50);
     EXPECT_GT(differentScores, 2000);  // the scores vary: the heads are used
+    if constexpr (SelectiveKingViews) {
+        EXPECT_GT(refreshes, 50);
+    } else {
+        EXPECT_EQ(refreshes, 0);
+    }
 }
 
 }  // namespace
