@@ -11,9 +11,9 @@
 #include <set>
 
 #include "chess/chess.h"
+#include "engine/rules.h"
 #include "eval/evaluate.h"
 #include "eval/weights.h"
-#include "support/random_games.h"
 #include "tools/selfplay/data_file.h"
 #include "tools/train/eval_trainer.h"
 #include "tools/train/game_volatility.h"
@@ -23,8 +23,27 @@ namespace {
 
 using namespace quillorn;
 using namespace quillorn::train;
-using quillorn::testing::randomGamePositions;
 using selfplay::PackedPosition;
+
+// Positions of random games from the start, every one quiet-flagged, game
+// by game.
+std::vector<PackedPosition> randomGamePositions(int games, int plies, std::uint64_t seed) {
+    std::mt19937_64 rng(seed);
+    std::vector<PackedPosition> out;
+    for (int g = 0; g < games; ++g) {
+        chess::Board board;
+        for (int ply = 0; ply < plies; ++ply) {
+            chess::MoveList moves;
+            generateLegalMoves(moves, board);
+            if (moves.count == 0) break;
+            PackedPosition p = selfplay::packPosition(board, 0, ply, true);
+            p.game = static_cast<std::uint32_t>(g);
+            out.push_back(p);
+            chess::makeMove(board, moves.move(static_cast<std::uint32_t>(rng() % moves.count)));
+        }
+    }
+    return out;
+}
 
 std::vector<float> loadedModel() {
     if (modelWeights() == nullptr) loadWeights();
