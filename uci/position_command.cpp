@@ -20,7 +20,10 @@ void positionCommand(Engine& engine, std::istream& args) {
         while (args >> token && token != "moves") fen += token + ' ';
         if (!chess::setFen(scratch, fen)) throw std::invalid_argument("bad FEN");
     } else if (word == "startpos") {
-        args >> token;  // stands where "moves" belongs
+        // Moves after any other word would be dropped without a word.
+        if (args >> token && token != "moves") {
+            throw std::invalid_argument("position: expected moves, got " + token);
+        }
     } else {
         throw std::invalid_argument("position needs startpos or fen");
     }

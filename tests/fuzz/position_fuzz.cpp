@@ -1,7 +1,7 @@
 // Lines of arbitrary text given to the position command one after another,
 // once with standard rules and once with chess960's.
 // A rejected line must leave the previous position exactly as it was, with
-// one of the three messages; an accepted one must give a sound position whose
+// one of the four messages; an accepted one must give a sound position whose
 // recorded moves replay legally back to its FEN.
 #include <cstddef>
 #include <cstdint>
@@ -54,7 +54,8 @@ void runLines(const std::string& text, bool chess960) {
         } catch (const std::invalid_argument& e) {
             const std::string_view message = e.what();
             quillorn::fuzz::require(message == "bad FEN" || message == "bad move" ||
-                                        message == "position needs startpos or fen",
+                                        message == "position needs startpos or fen" ||
+                                        message.starts_with("position: expected moves, got "),
                                     "a rejected position line says bad FEN, bad move or what "
                                     "it needs");
             quillorn::fuzz::require(quillorn::fuzz::sameBoard(engine->board, before),

@@ -96,7 +96,6 @@ TEST(PositionCommand, SetsThePositionsOfWellAndOddlyFormedLines) {
     const std::vector<PositionCase> cases = {
         {"position startpos", "perft 20"},
         {"position startpos moves e2e4 e7e5 g1f3", "perft 29"},
-        {"position startpos e2e4", "perft 20"},  // e2e4 stands where "moves" belongs
         {"position fen 4k3/8/8/8/8/8/8/4K3   b  -  -", "perft 5"},
         {"position fen r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1 moves e1g1", "perft 23"},
         {"position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "perft 0"},
@@ -145,6 +144,8 @@ TEST(PositionCommand, RejectsBadInputAndKeepsThePreviousPosition) {
         {"position foo", "position needs startpos or fen"},
         {"position xyz moves e2e4", "position needs startpos or fen"},
         {"position Startpos", "position needs startpos or fen"},
+        {"position startpos e2e4", "position: expected moves, got e2e4"},
+        {"position startpos Moves e2e4", "position: expected moves, got Moves"},
         // Counters out of range.
         {"position fen 4k3/8/8/8/8/8/8/4K3 w - - -5 1", "bad FEN"},
         {"position fen 4k3/8/8/8/8/8/8/4K3 w - - 0 -1", "bad FEN"},
