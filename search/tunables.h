@@ -66,7 +66,9 @@ enum TunableId : int {
 };
 
 // A row names its id once: the macro writes it as the id and as the name.
+// clang-format off
 #define TUNABLE(id, value, min, max, step) Tunable{id, #id, value, min, max, step}
+// clang-format on
 
 inline constexpr std::array<Tunable, TunableCount> Tunables = {{
     // Late-move reductions: (LmrBase + 100 ln(depth) ln(move number) /
