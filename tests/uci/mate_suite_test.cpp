@@ -3,6 +3,7 @@
 // scores the shortest mate, neither a longer one nor a phantom shorter one.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -64,8 +65,10 @@ TEST_P(MateSuite, ScoresEveryMateAtItsShortestDistance) {
         // shortest; the node cap ends the longer ones (each mate here is
         // found well within it: the slowest, with Selective Search on,
         // after about 2 M nodes) at some 0.5 s a position.
+        // The node cap bounds the wait, not a clock: a sanitizer build on a
+        // busy machine may take a minute for 4 M nodes.
         engine.sendLine("go depth 24 nodes 4000000");
-        const auto lines = engine.readUntil("bestmove ");
+        const auto lines = engine.readUntil("bestmove ", std::chrono::minutes(3));
         ASSERT_FALSE(lines.empty()) << c.fen;
         EXPECT_EQ(finalScore(lines), "mate " + std::to_string(c.moves)) << c.fen;
     }
