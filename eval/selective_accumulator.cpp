@@ -35,9 +35,10 @@ void updatePerspective(std::int16_t* child, const std::int16_t* parent,
     updateLanesScalar<Count, SelectiveHidden>(child, parent, rows);
 }
 
-// Where the king lands: castling puts it on the g- or c-file wherever it
-// started, as chess960 needs; the move's target is then its own rook.
-int kingDestination(chess::Move move) {
+// Where the moving piece lands: the move's target, but castling puts the
+// king on the g- or c-file wherever it started, as chess960 needs (the
+// target is then its own rook).
+int landingSquare(chess::Move move) {
     const int from = chess::moveFrom(move);
     const int to = chess::moveTo(move);
     if (chess::moveType(move) != chess::Castling) return to;
@@ -60,7 +61,7 @@ bool selectiveRefreshes(const AccumulatorChange& change) {
     }
     const int side = chess::colourOf(change.moved);
     return selectiveView(side, chess::moveFrom(change.move)) !=
-           selectiveView(side, kingDestination(change.move));
+           selectiveView(side, landingSquare(change.move));
 }
 
 void applySelectiveChange(SelectiveAccumulator& child, const SelectiveAccumulator& parent,
@@ -79,7 +80,7 @@ void applySelectiveChange(SelectiveAccumulator& child, const SelectiveAccumulato
     const int captured = change.captured;  // the own rook when castling
     const int captureSquare = type == chess::EnPassant ? (to ^ 8) : to;
     const int placed = type == chess::Promotion ? moved + chess::movePromo(move) + 1 : moved;
-    const int destination = kingDestination(move);
+    const int destination = landingSquare(move);
     const int rookDestination = chess::makeSquare(to > from ? 5 : 3, chess::rankOf(from));
     const int rowCount = castling ? 4 : captured != chess::NoPiece ? 3 : 2;
     const int refreshed =
