@@ -21,6 +21,14 @@ namespace {
 
 using quillorn::cli::Arguments;
 
+// The default depths of the two searches. The selective search prunes and
+// reduces far more, so its default goes three plies deeper (as the bench
+// command's depths do): on 20 games against Ethereal 12 its depth 13 took
+// 43 s and the reference search's depth 10 53 s, while its depth 10 (6 s)
+// judged 234 moves to depth 13's 140.
+constexpr int SelectiveDepth = 13;
+constexpr int ReferenceDepth = 10;
+
 const quillorn::cli::Usage AnalyseUsage{
     "quillorn_analyse",
     "Searches every position of every game in a PGN file and writes one\n"
@@ -40,7 +48,9 @@ const quillorn::cli::Usage AnalyseUsage{
      {"out", "FILE", "the HTML page to write; its folder is created", true},
      {"pgn-out", "FILE",
       "also write the games as PGN with [%eval] comments, ?! ? ?? and best moves"},
-     {"depth", "N", "search every position to depth N, 1..64 (default 10)"},
+     {"depth", "N",
+      "search every position to depth N, 1..64 (default 13 with the selective search, 10 with "
+      "the reference search)"},
      {"movetime", "MS", "search every position for MS milliseconds instead of a depth"},
      {"threads", "N", "positions searched at once, one engine each (default 1)"},
      {"syzygy", "DIR",
@@ -73,7 +83,8 @@ int run(const Arguments& args) {
         settings.limits.timeBudgetMs = static_cast<std::int32_t>(ms);
         settingsText = std::to_string(ms) + " ms per position";
     } else {
-        settings.limits.depthLimit = static_cast<std::int32_t>(args.integer("depth", 10, 1, 64));
+        const int depth = settings.selective ? SelectiveDepth : ReferenceDepth;
+        settings.limits.depthLimit = static_cast<std::int32_t>(args.integer("depth", depth, 1, 64));
         settingsText = "depth " + std::to_string(settings.limits.depthLimit);
     }
     const std::string pgnPath = args.text("pgn", "");
