@@ -16,12 +16,15 @@
 
 #include "chess/chess.h"
 #include "eval/accumulator.h"
+#include "eval/evaluate.h"
+#include "eval/weights.h"
 #include "tools/selfplay/data_file.h"
 #include "tools/selfplay/shard_check.h"
 #include "tools/train/selective_block.h"
 #include "tools/train/selective_checkpoint.h"
 #include "tools/train/selective_integer.h"
 #include "tools/train/selective_samples.h"
+#include "tools/train/selective_teacher.h"
 
 namespace {
 
@@ -249,6 +252,45 @@ TEST(SelectiveTrainer, ACheckpointResumesTheSameRun) {
     EXPECT_EQ(resumed.network.featureWeights, straight.network.featureWeights);
     EXPECT_EQ(resumed.network.outputWeights, straight.network.outputWeights);
     EXPECT_EQ(resumed.network.outputBias, straight.network.outputBias);
+}
+
+TEST(SelectiveTrainer, TheTeacherGivesTheEvaluationsExpectedScoreAndJoinsTheTarget) {
+    if (modelWeights() == nullptr) loadWeights();
+    const auto bytes = embeddedModelBlock();
+    std::vector<float> block(bytes.size() / 4);
+    std::memcpy(block.data(), bytes.data(), block.size() * 4);
+    std::vector<PackedPosition> positions;
+    for (const chess::Board& board : sampleBoards()) {
+        positions.push_back(selfplay::packPosition(board, 0, 0, true));
+    }
+    const TargetSettings target;
+    const std::vector<float> teacher =
+        teacherTargets(networkFromBlock(block), positions, target, 2);
+    chess::Board board;
+    Accumulator slot;
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        selfplay::unpackToBoard(positions[i], board);
+        buildAccumulator(slot, board);
+        EXPECT_NEAR(teacher[i], sigmoid(static_cast<float>(evaluate(slot, board)) / target.scale),
+                    0.002f);
+    }
+
+    // Taught by a teacher alone that every position is worth 0.75, the network
+    // learns that on average, whatever the games said.
+    const std::vector<PackedPosition> games = randomPositions(4, 60, 7);
+    SelectiveTrainSettings settings = smallRun(20);
+    settings.batchSize = 16;
+    settings.teacherWeight = 1.0f;
+    SelectiveCheckpoint state;
+    state.network = randomSelectiveNetwork(3);
+    trainSelective(
+        state, games, games, settings, [](const SelectiveEpochReport&) {},
+        std::vector<float>(games.size(), 0.75f));
+    double mean = 0;
+    for (const PackedPosition& p : games) {
+        mean += sigmoid(selectiveFloatScore(state.network, p) / target.scale);
+    }
+    EXPECT_NEAR(mean / static_cast<double>(games.size()), 0.75, 0.01);
 }
 
 TEST(SelectiveData, MirrorsFilesKeepingEverythingElse) {

@@ -5,8 +5,10 @@
 #include <fstream>
 #include <string>
 
+#include "tools/selfplay/block_file.h"
 #include "tools/selfplay/shard_check.h"
 #include "tools/train/selective_samples.h"
+#include "tools/train/selective_teacher.h"
 #include "tools/train/selective_trainer.h"
 
 namespace quillorn::train {
@@ -30,6 +32,8 @@ const cli::Usage SelectiveUsage{
      {"decay", "X", "learning-rate factor per epoch (default 0.8)"},
      {"lambda", "X", "weight of the search score against the result (default 0.75)"},
      {"scale", "CP", "centipawns of the score sigmoid (default 400)"},
+     {"teacher", "FILE", "an evaluation block whose expected scores join the target"},
+     {"teacher-weight", "X", "the teacher's share of the training target (default 0.5)"},
      {"mirror", "0|1", "1: every other epoch, each position mirrored left to right (default 1)"},
      {"threads", "T", "training threads (default 8)"},
      {"seed", "S", "seed of the shuffle and the random start (default 1)"}}};
@@ -78,6 +82,14 @@ int trainSelectiveCommand(const cli::Arguments& args) {
         "records %zu, quiet duplicates dropped %zu, training positions %zu, validation "
         "positions %zu\n",
         data.records, data.duplicates, data.train.size(), data.validation.size());
+    std::vector<float> teacher;
+    if (args.has("teacher")) {
+        settings.teacherWeight = static_cast<float>(args.real("teacher-weight", 0.5));
+        const EvalNetwork network =
+            networkFromBlock(selfplay::readBlock(args.text("teacher", ""), ModelFloats));
+        teacher = teacherTargets(network, data.train, settings.target, settings.threads);
+    }
+
     // OUT.best keeps the block of this run's lowest quantized validation loss.
     double best = selectiveIntegerLoss(*selectiveWeightsOf(quantizeSelective(state.network)),
                                        data.validation, settings);
@@ -85,28 +97,28 @@ int trainSelectiveCommand(const cli::Arguments& args) {
                 selectiveFloatLoss(state.network, data.validation, settings), best);
     std::fflush(stdout);
 
-    trainSelective(
-        state, data.train, data.validation, settings, [&](const SelectiveEpochReport& r) {
-            const bool better = r.quantizedValidationLoss < best;
-            char line[256];
-            std::snprintf(line, sizeof line,
-                          "epoch %d: lr %.6g | train loss %.6f | validation loss %.6f, "
-                          "quantized %.6f%s | %.0f pos/s at %d threads\n",
-                          r.epoch, static_cast<double>(r.learningRate), r.trainLoss,
-                          r.validationLoss, r.quantizedValidationLoss, better ? " (best)" : "",
-                          r.positionsPerSecond, settings.threads);
-            std::fputs(line, stdout);
-            std::fflush(stdout);
-            std::ofstream(out + ".log", std::ios::app) << line;
-            const std::vector<std::uint8_t> block = quantizeSelective(state.network);
-            writeFileBytes(out, block);
-            writeSelectiveCheckpoint(out + ".ckpt", state);
-            if (better) {
-                best = r.quantizedValidationLoss;
-                writeFileBytes(out + ".best", block);
-                writeSelectiveCheckpoint(out + ".best.ckpt", state);
-            }
-        });
+    const auto onEpoch = [&](const SelectiveEpochReport& r) {
+        const bool better = r.quantizedValidationLoss < best;
+        char line[256];
+        std::snprintf(line, sizeof line,
+                      "epoch %d: lr %.6g | train loss %.6f | validation loss %.6f, "
+                      "quantized %.6f%s | %.0f pos/s at %d threads\n",
+                      r.epoch, static_cast<double>(r.learningRate), r.trainLoss, r.validationLoss,
+                      r.quantizedValidationLoss, better ? " (best)" : "", r.positionsPerSecond,
+                      settings.threads);
+        std::fputs(line, stdout);
+        std::fflush(stdout);
+        std::ofstream(out + ".log", std::ios::app) << line;
+        const std::vector<std::uint8_t> block = quantizeSelective(state.network);
+        writeFileBytes(out, block);
+        writeSelectiveCheckpoint(out + ".ckpt", state);
+        if (better) {
+            best = r.quantizedValidationLoss;
+            writeFileBytes(out + ".best", block);
+            writeSelectiveCheckpoint(out + ".best.ckpt", state);
+        }
+    };
+    trainSelective(state, data.train, data.validation, settings, onEpoch, teacher);
     writeFileBytes(out, quantizeSelective(state.network));
     return 0;
 }

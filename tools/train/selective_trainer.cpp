@@ -92,12 +92,12 @@ struct Gradients {
     }
 };
 
-void backward(const SelectiveNetwork& network, const selfplay::PackedPosition& p,
+void backward(const SelectiveNetwork& network, const selfplay::PackedPosition& p, float target,
               const SelectiveTrainSettings& settings, Gradients& g) {
     Forward f;
     forward(network, p, f);
     const float predicted = sigmoid(f.outCp / settings.target.scale);
-    const float error = predicted - blendedTarget(p, settings.target);
+    const float error = predicted - target;
     g.loss += error * error;
     // d loss / d output, in network units (before the scale to centipawns).
     const float d =
@@ -217,7 +217,8 @@ double selectiveIntegerLoss(const SelectiveWeights& weights,
 void trainSelective(SelectiveCheckpoint& state, const std::vector<selfplay::PackedPosition>& train,
                     const std::vector<selfplay::PackedPosition>& validation,
                     const SelectiveTrainSettings& settings,
-                    const std::function<void(const SelectiveEpochReport&)>& onEpoch) {
+                    const std::function<void(const SelectiveEpochReport&)>& onEpoch,
+                    const std::vector<float>& teacher) {
     const int threads = settings.threads;
     std::vector<Gradients> grads(static_cast<std::size_t>(threads));
     std::vector<std::uint32_t> order(train.size());
@@ -240,10 +241,14 @@ void trainSelective(SelectiveCheckpoint& state, const std::vector<selfplay::Pack
                 const Slice slice = sliceOf(batch, t, threads);
                 for (std::size_t i = slice.begin; i < slice.end; ++i) {
                     const std::uint32_t k = order[first + i];
+                    float target = blendedTarget(train[k], settings.target);
+                    if (!teacher.empty()) {
+                        target += settings.teacherWeight * (teacher[k] - target);
+                    }
                     if (settings.mirror && ((k + static_cast<std::uint32_t>(epoch)) & 1) != 0) {
-                        backward(state.network, mirroredFiles(train[k]), settings, g);
+                        backward(state.network, mirroredFiles(train[k]), target, settings, g);
                     } else {
-                        backward(state.network, train[k], settings, g);
+                        backward(state.network, train[k], target, settings, g);
                     }
                 }
             });

@@ -25,6 +25,8 @@ struct SelectiveTrainSettings {
     TargetSettings target;
     // Each position is seen mirrored left to right in every other epoch.
     bool mirror = true;
+    // The share of the teacher's targets in the training target.
+    float teacherWeight = 0.0f;
     std::uint64_t seed = 1;
 };
 
@@ -49,10 +51,14 @@ double selectiveIntegerLoss(const SelectiveWeights& weights,
                             const SelectiveTrainSettings& settings);
 
 // Runs the epochs from state.epochs to settings.epochs, calling onEpoch after
-// each with state up to date (a place to checkpoint).
+// each with state up to date (a place to checkpoint). With teacher targets
+// (one per training position), each training target is teacherWeight of
+// the teacher's and the rest the blended target; validation always scores
+// the blended target alone.
 void trainSelective(SelectiveCheckpoint& state, const std::vector<selfplay::PackedPosition>& train,
                     const std::vector<selfplay::PackedPosition>& validation,
                     const SelectiveTrainSettings& settings,
-                    const std::function<void(const SelectiveEpochReport&)>& onEpoch);
+                    const std::function<void(const SelectiveEpochReport&)>& onEpoch,
+                    const std::vector<float>& teacher = {});
 
 }  // namespace quillorn::train
