@@ -75,6 +75,7 @@ TEST(AnalyseReport, EmbedsOneEntryPerPlyWithWhitesPointOfView) {
             const double window = ply["windowCp"].number();
             EXPECT_TRUE(window == 20 || window == 40 || window == 60) << window;
             EXPECT_GE(ply["driftMse"].number(), 0.0);
+            EXPECT_GE(ply["swingCp"].number(), 0.0);
             ASSERT_EQ(ply["concepts"].array().size(), 4u);
             for (const JsonValue& pair : ply["concepts"].array())
                 EXPECT_EQ(pair.array().size(), 2u);
@@ -157,6 +158,31 @@ TEST(AnalyseReport, EmbedsOneEntryPerPlyWithWhitesPointOfView) {
 // game's moves before it as history: the engine's own move is never judged,
 // and a repetition that saves a lost game, or a fifty-move rule that ends a
 // won one, is what the engine says it is.
+// The move list marks as critical exactly the JSON's balanced plies whose
+// swing forecast is large; the fixture's first position is one (two knights
+// in the centre, both kings open), the next is not.
+TEST(AnalyseReport, MarksBalancedPliesWithALargeSwingForecastAsCritical) {
+    const auto out =
+        std::filesystem::temp_directory_path() / "quillorn_analyse_critical" / "out" / "r.html";
+    const AnalyseRun run =
+        runAnalyse("--pgn " QUILLORN_TEST_DATA "/pgn/analyse_critical.pgn --depth 5", out);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const JsonValue doc = quillorn::test::parseJson(embeddedJson(run.html));
+    const JsonValue::Array& plies = doc["games"][0]["plies"].array();
+    ASSERT_EQ(plies.size(), 2u);
+    for (std::size_t i = 0; i < plies.size(); ++i) {
+        const double swing = plies[i]["swingCp"].number();
+        const bool critical = swing >= analyse::CriticalSwingCp &&
+                              std::abs(plies[i]["evalCp"].number()) <= analyse::CriticalEvalCp;
+        EXPECT_EQ(critical, i == 0) << "ply " << i + 1 << ", swing " << swing;
+        const std::string cell = "critical moment: the score may swing by about " +
+                                 std::to_string(static_cast<int>(swing)) + " cp\" data-ply=\"" +
+                                 std::to_string(i + 1) + "\"";
+        EXPECT_EQ(run.html.find(cell) != std::string::npos, critical) << cell;
+    }
+    std::filesystem::remove_all(out.parent_path().parent_path());
+}
+
 TEST(AnalyseReport, MovesAreJudgedAgainstTheSameSearchWithTheGamesHistory) {
     const std::filesystem::path out =
         std::filesystem::temp_directory_path() / "quillorn_analyse_history" / "out" / "r.html";

@@ -86,6 +86,7 @@ std::string analysisJson(const std::vector<GameAnalysis>& games, const AnalysisS
             }
             out += "],\"driftMse\":" + quillorn::formatGeneral(p.driftMse, 12) +
                    ",\"windowCp\":" + std::to_string(p.windowCp) +
+                   ",\"swingCp\":" + std::to_string(p.swingCp) +
                    ",\"bestMoveSan\":" + jsonString(p.bestMoveSan) + ",\"judgement\":";
             const char* judgement = judgementName(ply.judgement);
             out += judgement != nullptr ? jsonString(judgement) : "null";

@@ -98,7 +98,8 @@ struct RootSearches {
 };
 
 RootSearches analysePosition(Engine& engine, const std::string& positionArgs,
-                             const quillorn::SearchLimits& limits, chess::Move played) {
+                             const AnalysisSettings& settings, chess::Move played) {
+    const quillorn::SearchLimits& limits = settings.limits;
     std::istringstream command(positionArgs);
     quillorn::positionCommand(engine, command);
     quillorn::ucinewgameCommand(engine);
@@ -127,6 +128,7 @@ RootSearches analysePosition(Engine& engine, const std::string& positionArgs,
     p.concepts = quillorn::conceptValues(x, engine.board.sideToMove);
     p.driftMse = engine.diagnostics.driftMse;
     p.windowCp = engine.diagnostics.windowCp;
+    p.swingCp = quillorn::swing::swingCpFromLatent(*settings.swingHead, x.v.data());
     out.played = {p.evalCp, p.mate, p.known};
     if (played != chess::NoMove && played != result.bestMove) {
         // The played move alone, in the same engine: what the best move's
@@ -155,6 +157,10 @@ const char* knownResultText(KnownResult r) {
             break;
     }
     return nullptr;
+}
+
+bool isCriticalMoment(const PositionAnalysis& p) {
+    return p.swingCp >= CriticalSwingCp && std::abs(p.evalCp) <= CriticalEvalCp;
 }
 
 int moverLoss(int beforeCp, int afterCp, bool whiteMoved) {
@@ -186,7 +192,7 @@ GameAnalysis analyseGame(const pgn::PgnGame& game, const AnalysisSettings& setti
         engine->options.tablebase = settings.tablebase;
         for (std::size_t i = next++; i < commands.size(); i = next++) {
             const chess::Move played = i < game.moves.size() ? game.moves[i].move : chess::NoMove;
-            results[i] = analysePosition(*engine, commands[i], settings.limits, played);
+            results[i] = analysePosition(*engine, commands[i], settings, played);
         }
     };
     const int threads = std::clamp<int>(

@@ -10,6 +10,7 @@
 #include "latent/report.h"
 #include "tools/analyse/judgement.h"
 #include "tools/pgn/pgn_game.h"
+#include "tools/swing/builtin_swing_head.h"
 
 namespace analyse {
 
@@ -18,6 +19,14 @@ constexpr int MateEvalCp = 30000;
 // evaluations capped here, so that a won position's swings (or a slower mate)
 // do not swell a player's average loss.
 constexpr int EvalCapCp = 1000;
+
+// A critical moment: a position still balanced (|evaluation| at most
+// CriticalEvalCp) whose swing forecast reaches CriticalSwingCp. On real
+// games about one balanced ply in six is marked, and two thirds of those
+// are followed by a change of a tenth of the expected score or more within
+// four plies (a third of the others).
+constexpr int CriticalSwingCp = 100;
+constexpr int CriticalEvalCp = 200;
 
 // The number of moves of the engine's best line that the page shows.
 constexpr std::size_t BestLinePlies = 6;
@@ -43,6 +52,7 @@ struct PositionAnalysis {
     quillorn::ConceptValues concepts{};  // [concept][white, black]
     double driftMse = 0;
     int windowCp = 0;
+    int swingCp = 0;  // the swing head's forecast; 0 when there is no legal move
 };
 
 struct PlyAnalysis {
@@ -77,6 +87,7 @@ struct AnalysisSettings {
     bool selective = true;  // the Selective Search option; false: the reference search
     // Loaded once (quillorn::loadTablebases) and shared by every engine.
     quillorn::TablebaseSettings tablebase;
+    const quillorn::swing::SwingHead* swingHead = &quillorn::swing::builtInSwingHead();
 };
 
 // Searches every position of the game's main line, the one after the last
@@ -88,6 +99,8 @@ GameAnalysis analyseGame(const pgn::PgnGame& game, const AnalysisSettings& setti
 
 // "1-0", "1/2-1/2" or "0-1"; nullptr for KnownResult::Unknown.
 const char* knownResultText(KnownResult r);
+
+bool isCriticalMoment(const PositionAnalysis& p);
 
 // The mover's loss from `before` to `after` (both white's point of view,
 // capped at ±EvalCapCp), never negative.

@@ -54,6 +54,7 @@ table.moves td.current { background: #cfe0f5; }
 td.ply .mark { font-weight: bold; margin-left: 2px; }
 td.inaccuracy .mark { color: #c09000; } td.mistake .mark { color: #e06800; }
 td.blunder .mark { color: #d62728; }
+td.ply.critical { box-shadow: inset 3px 0 #7b3fbf; }
 .chart-box svg { display: block; margin-top: 10px; max-width: 100%; height: auto; }
 rect.ply-hit { cursor: pointer; }
 details.network { margin-top: 14px; } details.network summary { cursor: pointer; font-size: 14px; }
@@ -177,6 +178,10 @@ std::string moveCell(const GameAnalysis& game, std::size_t i) {
         moveNumber(fenBefore) + " " + ply.san + judgementSuffix(ply.judgement);
     std::string html = "<td class=\"ply";
     if (judgement != nullptr) html += std::string(" ") + judgement;
+    if (isCriticalMoment(p)) {
+        html += " critical\" title=\"critical moment: the score may swing by about " +
+                std::to_string(p.swingCp) + " cp";
+    }
     html += "\" data-ply=\"" + std::to_string(i + 1) + "\" data-fen=\"" + htmlEscape(ply.fenAfter) +
             "\" data-move=\"" + ply.uci + "\" data-best=\"" + htmlEscape(p.bestMove) +
             "\" data-best-san=\"" + htmlEscape(p.bestMoveSan) + "\" data-label=\"" +

@@ -4,6 +4,7 @@
 #include "tools/train/eval_command.h"
 #include "tools/train/predictor_command.h"
 #include "tools/train/selective_command.h"
+#include "tools/train/swing_command.h"
 
 int main(int argc, char** argv) {
     using namespace quillorn::train;
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
          &PredictorUsage, trainPredictorCommand},
         {"selective", "train the selective search's network on self-play data", &SelectiveUsage,
          trainSelectiveCommand},
+        {"swing", "fit the analysis's swing head to self-play games", &SwingUsage,
+         trainSwingCommand},
     };
     return quillorn::cli::runSubcommands("quillorn_train", commands, argc, argv);
 }
