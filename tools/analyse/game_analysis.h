@@ -21,10 +21,9 @@ constexpr int MateEvalCp = 30000;
 constexpr int EvalCapCp = 1000;
 
 // A critical moment: a position still balanced (|evaluation| at most
-// CriticalEvalCp) whose swing forecast reaches CriticalSwingCp. On real
-// games about one balanced ply in six is marked, and two thirds of those
-// are followed by a change of a tenth of the expected score or more within
-// four plies (a third of the others).
+// CriticalEvalCp, where a swing moves the expected result most) whose swing
+// forecast reaches CriticalSwingCp: on real games about one balanced ply in
+// six, followed by a large change far more often than the others.
 constexpr int CriticalSwingCp = 100;
 constexpr int CriticalEvalCp = 200;
 
