@@ -51,7 +51,7 @@ const Case Cases[] = {
      "--lambda must be above 0"},
     {QUILLORN_TOOL_quillorn_window_check, "--help", 0, "--fixed-window 20|40|60"},
     {QUILLORN_TOOL_quillorn_swing_check, "--help", 0, "--swing-head FILE[,...]"},
-    {QUILLORN_TOOL_quillorn_swing_check, "--pgn a.pgn --search fast", 2,
+    {QUILLORN_TOOL_quillorn_swing_check, "--pgn a.pgn --depth 5 --search fast", 2,
      "--search must be selective or reference, not fast"},
     {QUILLORN_TOOL_quillorn_window_check, "--depth ten", 2, "bad number for --depth: 'ten'"},
     {QUILLORN_TOOL_quillorn_window_check, "--fixed-window 30", 2, "must be 20, 40 or 60"},

@@ -35,7 +35,7 @@ const cli::Usage SwingCheckUsage{
     {},
     {{"pgn", "FILE", "games to analyse", true},
      {"games", "N", "only the first N games"},
-     {"depth", "N", "search every position to depth N, 1..64 (default 10)"},
+     {"depth", "N", "search every position to depth N, 1..64", true},
      {"threads", "N", "positions searched at once (default 1)"},
      {"search", "KIND", "selective (default) or reference"},
      {"balanced", "CP", "the plies counted: |evalCp| at most this (default 200)"},
@@ -55,7 +55,7 @@ std::vector<std::string> splitList(const std::string& text) {
 int run(const cli::Arguments& args) {
     analyse::AnalysisSettings settings;
     settings.threads = static_cast<int>(args.integer("threads", 1, 1, 256));
-    settings.limits.depthLimit = static_cast<std::int32_t>(args.integer("depth", 10, 1, 64));
+    settings.limits.depthLimit = static_cast<std::int32_t>(args.integer("depth", 13, 1, 64));
     const std::string search = args.text("search", "selective");
     if (search != "selective" && search != "reference") {
         throw cli::UsageError("--search must be selective or reference, not " + search);
