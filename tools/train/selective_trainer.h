@@ -33,7 +33,7 @@ struct SelectiveTrainSettings {
 struct SelectiveEpochReport {
     int epoch = 0;  // 1 for the first
     float learningRate = 0;
-    double trainLoss = 0;  // over the epoch's batches, each before its step
+    double trainLoss = 0;  // against the training target, each batch before its step
     double validationLoss = 0;
     double quantizedValidationLoss = 0;  // of the block as the engine computes it
     double positionsPerSecond = 0;       // training steps only
