@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "tools/selfplay/block_file.h"
@@ -66,6 +67,19 @@ int trainSelectiveCommand(const cli::Arguments& args) {
     settings.seed = static_cast<std::uint64_t>(args.integer("seed", 1, 0));
     settings.mirror = args.integer("mirror", 1, 0, 1) != 0;
     const bool resume = args.integer("resume", 0, 0, 1) != 0;
+    if (args.has("teacher-weight") && !args.has("teacher")) {
+        throw cli::UsageError("--teacher-weight needs --teacher");
+    }
+    settings.teacherWeight = static_cast<float>(args.real("teacher-weight", 0.5));
+    if (!(settings.teacherWeight >= 0 && settings.teacherWeight <= 1)) {
+        throw cli::UsageError("--teacher-weight must be between 0 and 1");
+    }
+    // Every file but the data is read first, so a wrong one stops the run at once.
+    std::optional<EvalNetwork> teacherNetwork;
+    if (args.has("teacher")) {
+        teacherNetwork =
+            networkFromBlock(selfplay::readBlock(args.text("teacher", ""), ModelFloats));
+    }
 
     SelectiveCheckpoint state;
     if (resume) {
@@ -82,13 +96,10 @@ int trainSelectiveCommand(const cli::Arguments& args) {
         "records %zu, quiet duplicates dropped %zu, training positions %zu, validation "
         "positions %zu\n",
         data.records, data.duplicates, data.train.size(), data.validation.size());
-    std::vector<float> teacher;
-    if (args.has("teacher")) {
-        settings.teacherWeight = static_cast<float>(args.real("teacher-weight", 0.5));
-        const EvalNetwork network =
-            networkFromBlock(selfplay::readBlock(args.text("teacher", ""), ModelFloats));
-        teacher = teacherTargets(network, data.train, settings.target, settings.threads);
-    }
+    const std::vector<float> teacher =
+        teacherNetwork
+            ? teacherTargets(*teacherNetwork, data.train, settings.target, settings.threads)
+            : std::vector<float>{};
 
     // OUT.best keeps the block of this run's lowest quantized validation loss.
     double best = selectiveIntegerLoss(*selectiveWeightsOf(quantizeSelective(state.network)),
