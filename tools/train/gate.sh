@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
-# Gates a candidate network: builds an engine with its blocks and plays it
+# Gates a candidate network: builds an engine with its blocks, checks that
+# its predictor's windows cost no more nodes than the best fixed window
+# (window_gate.sh; a failure stops the gate before any game), and plays it
 # against a reference engine with the match tool's GSPRT at a fast control.
-# Exit status 0 only when the test accepts H1 (the candidate is stronger);
-# a rejected or undecided test exits 1, and the net is not shipped.
+# Exit status 0 only when both pass (the test accepts H1: the candidate is
+# stronger); a failed window check or a rejected or undecided test exits 1,
+# and the net is not shipped.
 #
 #   tools/train/gate.sh --name netX --model m.bin --predictor p.bin \
 #       --against data/engines/quillorn-net4 [--tc 2+0.02] [--games 600] \
 #       [--concurrency 3] [--seed 31] [--sprt elo0=0,elo1=15,alpha=0.05,beta=0.05]
 #
 # The engine goes to data/engines/quillorn-NAME (built in build-NAME), the
-# match log to data/gates/NAME.log; the summary is printed at the end.
+# window check's counts to data/gates/NAME-window/, the match log to
+# data/gates/NAME.log; the summaries are printed.
 # QUILLORN_MATCH names the match tool (default build/tools/match/quillorn_match).
 set -euo pipefail
 
@@ -27,7 +31,7 @@ while [[ $# -gt 0 ]]; do
     --seed) seed=$2 ;;
     --sprt) sprt=$2 ;;
     -h | --help)
-        sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'
+        sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'
         exit 0
         ;;
     *)
@@ -48,8 +52,12 @@ engine=data/engines/quillorn-$name
 cmake -S . -B "build-$name" -DCMAKE_BUILD_TYPE=Release -DQUILLORN_TESTS=OFF -DQUILLORN_BENCH=OFF \
     -DQUILLORN_MODEL_BLOCK="$(realpath "$model")" \
     -DQUILLORN_PREDICTOR_BLOCK="$(realpath "$predictor")" >/dev/null
-cmake --build "build-$name" -j2 --target quillorn >/dev/null
+cmake --build "build-$name" -j2 --target quillorn quillorn_window_check >/dev/null
 cp "build-$name/uci/quillorn" "$engine"
+
+# The check is built with the candidate's blocks, so it measures them.
+"$(dirname "$0")/window_gate.sh" --check "build-$name/tools/train/quillorn_window_check" \
+    --out "data/gates/$name-window" || { echo "gate $name: the window check failed"; exit 1; }
 
 log=data/gates/$name.log
 echo "gate $name: $match --engine1 $engine --engine2 $against --games $games" \
