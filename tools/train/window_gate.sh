@@ -2,11 +2,12 @@
 # The window gate of a network: its predictor must cost no more nodes than
 # the best fixed aspiration window. Searches the held-out real-game
 # positions to a depth after ucinewgame with each fixed window and with the
-# predictor (four searches at once), and compares the node totals.
+# predictor (--jobs at a time, default 3), and compares the node totals.
 # Exit status 0 when the predictor's total is at most the best fixed one's.
 #
 #   tools/train/window_gate.sh [--check build/tools/train/quillorn_window_check]
 #       [--model m.bin --predictor p.bin] [--positions FILE] [--depth 11] [--out DIR]
+#       [--jobs 3]
 #
 # Without --model / --predictor the check's built-in blocks are measured.
 # DIR (default data/window-gate) gets the per-position counts: fixed-20.csv,
@@ -14,7 +15,7 @@
 set -euo pipefail
 
 check=build/tools/train/quillorn_window_check
-positions=docs/results/archives/window/heldout.fen depth=11 out=data/window-gate
+positions=docs/results/archives/window/heldout.fen depth=11 out=data/window-gate jobs=3
 blocks=()
 while [[ $# -gt 0 ]]; do
     case $1 in
@@ -23,8 +24,9 @@ while [[ $# -gt 0 ]]; do
     --positions) positions=$2 ;;
     --depth) depth=$2 ;;
     --out) out=$2 ;;
+    --jobs) jobs=$2 ;;
     -h | --help)
-        sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'
+        sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'
         exit 0
         ;;
     *)
@@ -44,10 +46,10 @@ run() {  # name, then extra options of the check
     "$check" --positions "$positions" --depth "$depth" "${blocks[@]}" "$@" \
         --per-position "$out/$name.csv" >"$out/$name.log"
 }
-run fixed-20 --fixed-window 20 &
-run fixed-40 --fixed-window 40 &
-run fixed-60 --fixed-window 60 &
-run predictor &
+for w in 20 40 60 predictor; do
+    while (($(jobs -rp | wc -l) >= jobs)); do wait -n; done
+    if [[ $w == predictor ]]; then run predictor & else run fixed-$w --fixed-window $w & fi
+done
 wait
 
 nodes() { awk '$1 == "nodes" { print $2 }' "$out/$1.log"; }
