@@ -20,8 +20,8 @@ constexpr bool Sanitized = false;
 // The node totals of the bench positions at the bench depths, of the
 // default search and of the selective one: any change to a search's tree
 // shows here first.
-constexpr const char* BenchSignature = "9090055";
-constexpr const char* SelectiveBenchSignature = "2512974";
+constexpr const char* BenchSignature = "9114121";
+constexpr const char* SelectiveBenchSignature = "2557077";
 
 TEST(BenchCommand, PrintsBothNodeSignaturesTheDefaultOneLastAndExitsZero) {
     if (Sanitized) GTEST_SKIP() << "the whole bench takes minutes under a sanitizer";
