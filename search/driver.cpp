@@ -8,7 +8,7 @@
 
 #include "chess/chess.h"
 #include "engine/output.h"
-#include "engine/rules.h"
+#include "engine/side_to_move.h"
 #include "eval/weights.h"
 #include "latent/predictor.h"
 #include "latent/report.h"

@@ -5,10 +5,10 @@
 #include <cstdlib>
 
 #include "chess/chess.h"
-#include "engine/rules.h"
+#include "engine/side_to_move.h"
 #include "eval/evaluate.h"
+#include "search/node_entry.h"
 #include "search/ordering.h"
-#include "search/search_rules.h"
 #include "search/tablebase.h"
 
 namespace quillorn {

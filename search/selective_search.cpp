@@ -7,13 +7,13 @@
 #include <cstdlib>
 
 #include "chess/chess.h"
-#include "engine/rules.h"
+#include "engine/side_to_move.h"
 #include "eval/evaluate.h"
 #include "search/gives_check.h"
 #include "search/move_picker.h"
+#include "search/node_entry.h"
 #include "search/node_search.h"
 #include "search/ordering.h"
-#include "search/search_rules.h"
 #include "search/see.h"
 #include "search/tablebase.h"
 #include "search/tunables.h"

@@ -5,7 +5,7 @@
 
 #include "chess/chess.h"
 #include "engine/output.h"
-#include "engine/rules.h"
+#include "engine/side_to_move.h"
 #include "eval/evaluate.h"
 #include "eval/weights.h"
 #include "search/node_search.h"

@@ -15,7 +15,7 @@
 
 #include "chess/chess.h"
 #include "engine/engine.h"
-#include "engine/rules.h"
+#include "engine/side_to_move.h"
 #include "eval/weights.h"
 #include "search/tt.h"
 #include "tests/fuzz/board_invariants.h"

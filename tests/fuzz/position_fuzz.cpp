@@ -13,7 +13,7 @@
 
 #include "chess/chess.h"
 #include "engine/engine.h"
-#include "engine/rules.h"
+#include "engine/side_to_move.h"
 #include "tests/fuzz/board_invariants.h"
 #include "uci/commands.h"
 

@@ -14,7 +14,7 @@
 
 #include "chess/chess.h"
 #include "engine/engine.h"
-#include "engine/rules.h"
+#include "engine/side_to_move.h"
 #include "uci/commands.h"
 #include "uci/version.h"
 

@@ -1,10 +1,10 @@
 #include "tools/match/referee.h"
 
+#include "chess/draw_rules.h"
 #include "chess/fen.h"
 #include "chess/makemove.h"
 #include "chess/notation.h"
-#include "chess/rules.h"
-#include "engine/rules.h"
+#include "engine/side_to_move.h"
 #include "tools/pgn/san.h"
 
 namespace match {

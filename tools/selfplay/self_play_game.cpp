@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "engine/rules.h"
+#include "engine/side_to_move.h"
 #include "engine/splitmix64.h"
 #include "search/driver.h"
 #include "uci/commands.h"

@@ -1,4 +1,4 @@
-#include "chess/rules.h"
+#include "chess/draw_rules.h"
 
 #include <algorithm>
 #include <array>

@@ -6,7 +6,7 @@
 
 #include "chess/chess.h"
 #include "engine/engine.h"
-#include "engine/rules.h"
+#include "engine/side_to_move.h"
 #include "search/helper_threads.h"
 #include "search/node_search.h"
 
