@@ -18,8 +18,14 @@ int noNodeShare(const ThreadState&, chess::Move, std::uint64_t) {
     return 0;
 }
 
+// Also builds the root's network sums from the thread's board, the root.
+// Without loaded weights the driver reports that and searches nothing.
 void prepareSelective(ThreadState& thread) {
     ageSelectiveTables(*thread.selective);
+    if (selectiveBuffer != nullptr) {
+        buildSelectiveAccumulator(thread.selective->accumulators[0], thread.board,
+                                  selectiveWeights());
+    }
 }
 
 }  // namespace

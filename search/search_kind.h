@@ -12,7 +12,8 @@
 namespace quillorn {
 
 struct SearchKind {
-    // Readies a thread's learned tables for the next search of the game.
+    // Readies a thread's learned tables for the next search of the game,
+    // and whatever else it derives from its board, the root.
     void (*prepareThread)(ThreadState& thread);
     // One root search at `depth` among thread.rootMoves (any when empty), in
     // the search's aspiration window around prevScore, counted in diag.

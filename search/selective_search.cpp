@@ -8,7 +8,7 @@
 
 #include "chess/chess.h"
 #include "engine/side_to_move.h"
-#include "eval/evaluate.h"
+#include "eval/selective_evaluate.h"
 #include "search/gives_check.h"
 #include "search/move_picker.h"
 #include "search/node_entry.h"
@@ -53,6 +53,9 @@ int baseReduction(int depth, std::uint32_t index) {
 }
 #endif
 
+// Static evaluations stay below every tablebase and mate score.
+constexpr int EvalLimit = TablebaseWin - MaxPly - 1;
+
 // A child's accumulator is derived from its parent's only once the child is
 // about to be evaluated: nodes cut by a draw or in check never pay for it.
 void deferAccumulator(SelectiveTables& tables, int ply, const AccumulatorChange& change) {
@@ -61,26 +64,36 @@ void deferAccumulator(SelectiveTables& tables, int ply, const AccumulatorChange&
     child.accumulatorReady = false;
 }
 
+// Every ply up to `ply` whose sums are missing is derived from the one above;
+// a perspective that must be rebuilt reads the board, which is the position
+// of `ply`: playMove derives such a ply as soon as it is reached.
 void deriveAccumulator(ThreadState& thread, int ply) {
     SelectiveTables& tables = *thread.selective;
     int ready = ply;
     while (!tables.at(ready).accumulatorReady) --ready;
     for (int p = ready + 1; p <= ply; ++p) {
         PlyState& state = tables.at(p);
-        // No move: a null move, whose child has its parent's sums.
-        if (state.accumulatorChange.move == chess::NoMove) {
-            thread.accumulators[p] = thread.accumulators[p - 1];
-        } else {
-            applyChange(thread.accumulators[p], thread.accumulators[p - 1],
-                        state.accumulatorChange);
-        }
+        applySelectiveChange(tables.accumulators[p], tables.accumulators[p - 1],
+                             state.accumulatorChange, thread.board, selectiveWeights());
         state.accumulatorReady = true;
     }
 }
 
+// Plays a move below `ply`, its accumulator deferred, unless the move
+// changes how its side's king sees the board: that perspective is rebuilt
+// from the child's board, so while it stands there.
+void playMove(ThreadState& thread, int ply, chess::Move move) {
+    const AccumulatorChange change = accumulatorChange(thread.board, move);
+    deferAccumulator(*thread.selective, ply, change);
+    chess::makeMove(thread.board, move);
+    if (selectiveRefreshes(change)) deriveAccumulator(thread, ply + 1);
+}
+
 int staticEvaluation(ThreadState& thread, int ply) {
     deriveAccumulator(thread, ply);
-    return evaluate(thread.accumulators[ply], thread.board);
+    const int score = selectiveNetworkScore(thread.selective->accumulators[ply], thread.board,
+                                            selectiveWeights());
+    return std::clamp(score, -EvalLimit, EvalLimit);
 }
 
 // The key of the position after `move`, to start loading its table slot
@@ -267,8 +280,7 @@ int searchMoves(ThreadState& thread, const Node& node, chess::Move ttMove, chess
         prefetchEntry(thread.engine.table, keyAfter(board, move));
         const std::uint64_t nodesBefore = thread.counters.nodes;
         state.pieceTo = board.mailbox[chess::moveFrom(move)] * 64 + chess::moveTo(move);
-        deferAccumulator(tables, ply, accumulatorChange(board, move));
-        chess::makeMove(board, move);
+        playMove(thread, ply, move);
         const bool givesCheck = quillorn::inCheck(board);
         const int newDepth = node.depth - 1 + (givesCheck ? 1 : 0);
 
@@ -347,8 +359,7 @@ int quiescence(ThreadState& thread, int alpha, int beta, int ply) {
         if (move == chess::NoMove) break;
         anyMove = true;
         state.pieceTo = board.mailbox[chess::moveFrom(move)] * 64 + chess::moveTo(move);
-        deferAccumulator(tables, ply, accumulatorChange(board, move));
-        chess::makeMove(board, move);
+        playMove(thread, ply, move);
         const int v = -quiescence(thread, -beta, -alpha, ply + 1);
         chess::unmakeMove(board, move);
         if (searchStopped(thread.engine)) return 0;
@@ -386,7 +397,7 @@ int selectiveSearch(ThreadState& thread, int depth, int alpha, int beta, int ply
 
     // The accumulator is derived before the table is read, while the slot
     // the parent prefetched is still on its way from memory: its wait and the
-    // update's chain of multiply-adds overlap. A node the table then cuts has
+    // update overlap. A node the table then cuts has
     // paid for sums it does not use, which costs less than the wait.
     if (!inCheck) deriveAccumulator(thread, ply);
     TranspositionTable& table = thread.engine.table;

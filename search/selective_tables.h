@@ -1,6 +1,6 @@
 // What the selective search learns while it searches: history scores for
 // quiet moves, captures and two-move continuations, counter moves, killers,
-// and the per-ply stack of static evaluations and moves played. Every table
+// and the per-ply stack of static evaluations, moves played and network sums. Every table
 // and its rule between searches is listed once, in forEachLearnedTable.
 #pragma once
 
@@ -11,6 +11,7 @@
 #include "chess/board.h"
 #include "chess/types.h"
 #include "eval/accumulator.h"
+#include "eval/selective_accumulator.h"
 
 namespace quillorn {
 
@@ -51,6 +52,9 @@ struct SelectiveTables {
     CounterMoves counter;
     // Two sentinel plies in front of ply 0 let a node look two moves back.
     std::array<PlyState, StackSlots + 3> stack;
+    // The network's sums of each ply of the current line (the root's built
+    // before the search).
+    std::array<SelectiveAccumulator, StackSlots> accumulators;
     // Not learned: the current depth's nodes below each root move, for the
     // time rule; every depth starts it afresh.
     RootMoveNodes rootNodes;
