@@ -18,8 +18,9 @@ constexpr int TimeCheckInterval = 128;
 // or (every 128 nodes) the time manager's hard limit says the search must
 // end; the time only once the first depth is done, so that there is a
 // searched move to play. The time check also publishes the thread's node
-// count, and with helpers it holds the main thread's node limit against
-// every thread's nodes (the helpers' as of their own last check).
+// count, and with helpers every thread holds the search's node limit against
+// all threads' nodes (each as of its last check), from the first depth on: a
+// main thread the machine leaves waiting must not let the helpers run on.
 inline bool outOfBudget(ThreadState& thread) {
     Engine& engine = thread.engine;
     SearchCounters& counters = thread.counters;
@@ -29,8 +30,9 @@ inline bool outOfBudget(ThreadState& thread) {
     }
     if (counters.nodes % TimeCheckInterval == 0) {
         thread.nodesSeen.store(counters.nodes, std::memory_order_relaxed);
-        if (!engine.helpers.empty() && &thread == &engine.mainThread &&
-            searchedNodes(engine) >= thread.nodeLimit) {
+        if (!engine.helpers.empty() &&
+            engine.control.firstDepthDone.load(std::memory_order_relaxed) &&
+            searchedNodes(engine) >= engine.limits.nodeLimit) {
             engine.stopFlag.exchange(true);
             return true;
         }
