@@ -62,6 +62,18 @@ void joinHelpers(Engine& engine, HelperThreads& helpers) {
     if (!helpers.stopWasSet) engine.stopFlag.exchange(false);
 }
 
+std::uint64_t searchedNodesSeenBy(const ThreadState& thread) {
+    const Engine& engine = thread.engine;
+    std::uint64_t nodes = thread.counters.nodes;
+    if (&thread != &engine.mainThread) {
+        nodes += engine.mainThread.nodesSeen.load(std::memory_order_relaxed);
+    }
+    for (const auto& helper : engine.helpers) {
+        if (helper.get() != &thread) nodes += helper->nodesSeen.load(std::memory_order_relaxed);
+    }
+    return nodes;
+}
+
 std::uint64_t searchedNodes(const Engine& engine) {
     std::uint64_t nodes = engine.mainThread.counters.nodes;
     for (const auto& helper : engine.helpers) {

@@ -37,5 +37,8 @@ void joinHelpers(Engine& engine, HelperThreads& helpers);
 // Nodes of all threads: exact for the main thread, and for the helpers as of
 // their last time check while they run, exact once they are joined.
 std::uint64_t searchedNodes(const Engine& engine);
+// The same as one search thread sees it while it searches: its own count
+// exactly, every other thread's as of that thread's last check.
+std::uint64_t searchedNodesSeenBy(const ThreadState& thread);
 
 }  // namespace quillorn

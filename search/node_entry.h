@@ -32,7 +32,7 @@ inline bool outOfBudget(ThreadState& thread) {
         thread.nodesSeen.store(counters.nodes, std::memory_order_relaxed);
         if (!engine.helpers.empty() &&
             engine.control.firstDepthDone.load(std::memory_order_relaxed) &&
-            searchedNodes(engine) >= engine.limits.nodeLimit) {
+            searchedNodesSeenBy(thread) >= engine.limits.nodeLimit) {
             engine.stopFlag.exchange(true);
             return true;
         }
