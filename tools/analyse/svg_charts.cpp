@@ -153,11 +153,9 @@ std::string evaluationChart(const GameAnalysis& game) {
            "w)\" fill=\"#ffffff\" points=\"" + area + "\"/>";
     svg += "<polygon class=\"black-advantage\" clip-path=\"url(#" + id +
            "b)\" fill=\"#4a4a4a\" points=\"" + area + "\"/>";
-    for (const double v : {0.0, 0.25, 0.5, 0.75, 1.0}) {
-        char label[8];
-        std::snprintf(label, sizeof label, "%.2g", v);
-        svg += gridLine(f, v, v == 0.5 ? "#888" : "#bbb", label);
-    }
+    constexpr std::array<std::pair<double, const char*>, 5> grid{
+        {{0.0, "0"}, {0.25, "0.25"}, {0.5, "0.5"}, {0.75, "0.75"}, {1.0, "1"}}};
+    for (const auto& [v, label] : grid) svg += gridLine(f, v, v == 0.5 ? "#888" : "#bbb", label);
     svg += moveAxis(f, game);
     svg += polyline(f, scores, "#1f5fa8", "");
     for (std::size_t k = 1; k < scores.size(); ++k) {
