@@ -75,11 +75,7 @@ std::uint64_t searchedNodesSeenBy(const ThreadState& thread) {
 }
 
 std::uint64_t searchedNodes(const Engine& engine) {
-    std::uint64_t nodes = engine.mainThread.counters.nodes;
-    for (const auto& helper : engine.helpers) {
-        nodes += helper->nodesSeen.load(std::memory_order_relaxed);
-    }
-    return nodes;
+    return searchedNodesSeenBy(engine.mainThread);
 }
 
 }  // namespace quillorn
