@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "chess/board.h"
-#include "engine/options.h"
-#include "engine/search_control.h"
 #include "eval/accumulator.h"
 #include "latent/diagnostics.h"
+#include "search/options.h"
+#include "search/search_control.h"
 #include "search/tt.h"
 
 namespace quillorn {

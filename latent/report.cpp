@@ -5,10 +5,10 @@
 #include <sstream>
 
 #include "chess/chess.h"
-#include "engine/output.h"
 #include "eval/dot.h"
 #include "eval/evaluate.h"
 #include "eval/weights.h"
+#include "search/output.h"
 
 namespace quillorn {
 namespace {

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "chess/chess.h"
-#include "engine/output.h"
-#include "engine/side_to_move.h"
+#include "chess/side_to_move.h"
 #include "eval/weights.h"
 #include "latent/predictor.h"
 #include "latent/report.h"
 #include "search/helper_threads.h"
 #include "search/info_line.h"
 #include "search/node_search.h"
+#include "search/output.h"
 #include "search/search_kind.h"
 #include "search/strength.h"
 #include "search/tablebase.h"

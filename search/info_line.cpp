@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "engine/output.h"
 #include "search/helper_threads.h"
 #include "search/node_search.h"
+#include "search/output.h"
 #include "search/tablebase.h"
 #include "search/win_draw_loss.h"
 

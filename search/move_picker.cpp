@@ -9,7 +9,7 @@
 #include <immintrin.h>
 #endif
 
-#include "engine/side_to_move.h"
+#include "chess/side_to_move.h"
 #include "search/ordering.h"
 #include "search/see.h"
 #include "search/tunables.h"

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "chess/chess.h"
+#include "chess/side_to_move.h"
 #include "engine/engine.h"
-#include "engine/side_to_move.h"
 #include "search/helper_threads.h"
 #include "search/node_search.h"
 

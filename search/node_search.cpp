@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "chess/chess.h"
-#include "engine/side_to_move.h"
+#include "chess/side_to_move.h"
 #include "eval/evaluate.h"
 #include "search/node_entry.h"
 #include "search/ordering.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "chess/chess.h"
-#include "engine/side_to_move.h"
+#include "chess/side_to_move.h"
 #include "eval/selective_evaluate.h"
 #include "search/gives_check.h"
 #include "search/move_picker.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/splitmix64.h"
 #include "search/node_search.h"
+#include "search/splitmix64.h"
 
 namespace quillorn {
 namespace {

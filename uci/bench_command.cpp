@@ -1,9 +1,9 @@
 #include <sstream>
 #include <string>
 
-#include "engine/output.h"
 #include "search/bench_positions.h"
 #include "search/driver.h"
+#include "search/output.h"
 #include "uci/commands.h"
 
 namespace quillorn {

@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/output.h"
 #include "search/driver.h"
+#include "search/output.h"
 #include "uci/commands.h"
 #include "uci/version.h"
 

@@ -4,11 +4,11 @@
 #include <string_view>
 
 #include "chess/chess.h"
-#include "engine/output.h"
-#include "engine/side_to_move.h"
+#include "chess/side_to_move.h"
 #include "eval/evaluate.h"
 #include "eval/weights.h"
 #include "search/node_search.h"
+#include "search/output.h"
 #include "uci/commands.h"
 
 namespace quillorn {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "chess/chess.h"
-#include "engine/side_to_move.h"
+#include "chess/side_to_move.h"
 #include "search/time_manager.h"
 #include "uci/commands.h"
 

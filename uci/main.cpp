@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "engine/engine.h"
-#include "engine/output.h"
 #include "eval/weights.h"
+#include "search/output.h"
 #include "search/tt.h"
 #include "uci/command_loop.h"
 #include "uci/commands.h"

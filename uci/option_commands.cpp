@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/output.h"
+#include "search/output.h"
 #include "search/strength.h"
 #include "search/tablebase.h"
 #include "search/tunables.h"

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "chess/chess.h"
-#include "engine/side_to_move.h"
+#include "chess/side_to_move.h"
 #include "uci/commands.h"
 
 namespace quillorn {

@@ -2,7 +2,7 @@
 // stable order, castling conditions and the engine-side adapters.
 #include <gtest/gtest.h>
 
-#include "engine/side_to_move.h"
+#include "chess/side_to_move.h"
 #include "tests/chess/board_checks.h"
 
 namespace chess::test {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "chess/chess.h"
-#include "engine/side_to_move.h"
+#include "chess/side_to_move.h"
 #include "eval/dot.h"
 #include "eval/evaluate.h"
 #include "eval/piece_square.h"

@@ -5,7 +5,7 @@
 #include <random>
 
 #include "chess/chess.h"
-#include "engine/side_to_move.h"
+#include "chess/side_to_move.h"
 #include "weights_fixture.h"
 
 namespace quillorn {

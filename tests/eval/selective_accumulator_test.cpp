@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "chess/chess.h"
-#include "engine/side_to_move.h"
+#include "chess/side_to_move.h"
 #include "eval/selective_evaluate.h"
 #include "tools/selective_block/random_block.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/side_to_move.h"
+#include "chess/side_to_move.h"
 #include "uci/commands.h"
 
 namespace quillorn::fuzz {

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "chess/chess.h"
+#include "chess/side_to_move.h"
 #include "engine/engine.h"
-#include "engine/side_to_move.h"
 #include "eval/weights.h"
 #include "search/tt.h"
 #include "tests/fuzz/board_invariants.h"

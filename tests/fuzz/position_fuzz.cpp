@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "chess/chess.h"
+#include "chess/side_to_move.h"
 #include "engine/engine.h"
-#include "engine/side_to_move.h"
 #include "tests/fuzz/board_invariants.h"
 #include "uci/commands.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "chess/chess.h"
-#include "engine/side_to_move.h"
+#include "chess/side_to_move.h"
 
 namespace quillorn {
 namespace {

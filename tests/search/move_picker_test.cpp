@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "chess/chess.h"
-#include "engine/side_to_move.h"
+#include "chess/side_to_move.h"
 #include "search/gives_check.h"
 #include "search/ordering.h"
 #include "search/see.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "chess/chess.h"
-#include "engine/side_to_move.h"
+#include "chess/side_to_move.h"
 #include "search/node_search.h"
 #include "tools/pgn/san.h"
 

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "chess/chess.h"
+#include "chess/side_to_move.h"
 #include "engine/engine.h"
-#include "engine/side_to_move.h"
 #include "uci/commands.h"
 #include "uci/version.h"
 

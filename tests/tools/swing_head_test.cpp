@@ -10,7 +10,7 @@
 #include <random>
 
 #include "chess/chess.h"
-#include "engine/side_to_move.h"
+#include "chess/side_to_move.h"
 #include "eval/evaluate.h"
 #include "eval/weights.h"
 #include "tools/selfplay/training_record.h"

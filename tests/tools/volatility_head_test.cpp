@@ -11,7 +11,7 @@
 #include <set>
 
 #include "chess/chess.h"
-#include "engine/side_to_move.h"
+#include "chess/side_to_move.h"
 #include "eval/evaluate.h"
 #include "eval/weights.h"
 #include "tools/selfplay/data_file.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "chess/chess.h"
-#include "engine/side_to_move.h"
+#include "chess/side_to_move.h"
 #include "support/engine_process.h"
 
 namespace quillorn::test {

@@ -10,7 +10,7 @@
 #include "chess/fen.h"
 #include "chess/makemove.h"
 #include "chess/notation.h"
-#include "engine/side_to_move.h"
+#include "chess/side_to_move.h"
 #include "eval/accumulator.h"
 #include "eval/evaluate.h"
 #include "search/driver.h"

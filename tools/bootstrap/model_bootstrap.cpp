@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/splitmix64.h"
 #include "eval/piece_square.h"
+#include "search/splitmix64.h"
 #include "tools/bootstrap/unit_groups.h"
 
 namespace quillorn::bootstrap {

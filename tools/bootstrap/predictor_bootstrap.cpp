@@ -1,6 +1,6 @@
 #include "tools/bootstrap/predictor_bootstrap.h"
 
-#include "engine/splitmix64.h"
+#include "search/splitmix64.h"
 #include "tools/bootstrap/unit_groups.h"
 
 namespace quillorn::bootstrap {

@@ -8,7 +8,7 @@
 #include <unordered_set>
 
 #include "chess/fen.h"
-#include "engine/side_to_move.h"
+#include "chess/side_to_move.h"
 
 namespace match {
 

@@ -4,7 +4,7 @@
 #include "chess/fen.h"
 #include "chess/makemove.h"
 #include "chess/notation.h"
-#include "engine/side_to_move.h"
+#include "chess/side_to_move.h"
 #include "tools/pgn/san.h"
 
 namespace match {

@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "chess/makemove.h"
-#include "engine/side_to_move.h"
+#include "chess/side_to_move.h"
 
 namespace pgn {
 

@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "engine/side_to_move.h"
-#include "engine/splitmix64.h"
+#include "chess/side_to_move.h"
 #include "search/driver.h"
+#include "search/splitmix64.h"
 #include "uci/commands.h"
 
 namespace quillorn::selfplay {

@@ -10,7 +10,7 @@
 
 #include "chess/fen.h"
 #include "chess/makemove.h"
-#include "engine/side_to_move.h"
+#include "chess/side_to_move.h"
 #include "tools/cli/command_line.h"
 #include "tools/pgn/pgn_reader.h"
 #include "tools/selfplay/shard_check.h"

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "engine/splitmix64.h"
+#include "search/splitmix64.h"
 
 namespace tune {
 namespace {

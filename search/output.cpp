@@ -1,4 +1,4 @@
-#include "engine/output.h"
+#include "search/output.h"
 
 #include <cstdio>
 

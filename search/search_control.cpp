@@ -1,4 +1,4 @@
-#include "engine/search_control.h"
+#include "search/search_control.h"
 
 #include <limits>
 
