@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bench/game_positions.h"
+#include "engine/engine.h"
 #include "eval/weights.h"
 #include "search/bench_positions.h"
 #include "search/driver.h"

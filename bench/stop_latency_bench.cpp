@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/engine.h"
 #include "eval/weights.h"
 #include "search/bench_positions.h"
 #include "search/driver.h"

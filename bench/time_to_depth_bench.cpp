@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/game_positions.h"
+#include "engine/engine.h"
 #include "eval/weights.h"
 #include "search/driver.h"
 #include "tools/cli/command_line.h"

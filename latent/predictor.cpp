@@ -38,7 +38,7 @@ int windowForDrift(double driftMse) {
     return 40;  // also for a drift that is not a number
 }
 
-void rootForecast(Engine& engine, LatentVector& x) {
+void rootForecast(SearchEngine& engine, LatentVector& x) {
     SearchDiagnostics& diag = engine.diagnostics;
     diag = SearchDiagnostics{.rootForecasts = diag.rootForecasts};
     const ThreadState& root = engine.mainThread;

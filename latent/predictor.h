@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "engine/engine.h"
 #include "eval/weight_layout.h"
+#include "search/search_engine.h"
 
 namespace quillorn {
 
@@ -19,6 +19,6 @@ double latentDrift(const LatentVector& x, const LatentVector& y);
 int windowForDrift(double driftMse);
 // Fills x with the root latent, resets the forecast statistics and records
 // driftMse and windowCp.
-void rootForecast(Engine& engine, LatentVector& x);
+void rootForecast(SearchEngine& engine, LatentVector& x);
 
 }  // namespace quillorn

@@ -72,7 +72,7 @@ double ttHitPercent(const SearchCounters& counters) {
     return static_cast<double>(counters.ttHits) * 100.0 / static_cast<double>(counters.ttProbes);
 }
 
-std::string formatSearchReport(const Engine& engine, chess::Move best, chess::Move ponder,
+std::string formatSearchReport(const SearchEngine& engine, chess::Move best, chess::Move ponder,
                                const LatentVector& x) {
     const SearchDiagnostics& d = engine.diagnostics;
     const BlendCp blend = rootBlend(engine.mainThread);
@@ -92,7 +92,7 @@ std::string formatSearchReport(const Engine& engine, chess::Move best, chess::Mo
     return out.str();
 }
 
-void printSearchReport(const Engine& engine, chess::Move best, chess::Move ponder,
+void printSearchReport(const SearchEngine& engine, chess::Move best, chess::Move ponder,
                        const LatentVector& x) {
     writeOutput(formatSearchReport(engine, best, ponder, x));
 }

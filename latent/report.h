@@ -5,8 +5,8 @@
 #include <array>
 #include <string>
 
-#include "engine/engine.h"
 #include "latent/predictor.h"
+#include "search/search_engine.h"
 
 namespace quillorn {
 
@@ -28,9 +28,9 @@ std::string conceptReadout(const LatentVector& x, int sideToMove);
 BlendCp rootBlend(const ThreadState& thread);
 double ttHitPercent(const SearchCounters& counters);
 // The bestmove line names `ponder` as the expected reply unless it is NoMove.
-std::string formatSearchReport(const Engine& engine, chess::Move best, chess::Move ponder,
+std::string formatSearchReport(const SearchEngine& engine, chess::Move best, chess::Move ponder,
                                const LatentVector& x);
-void printSearchReport(const Engine& engine, chess::Move best, chess::Move ponder,
+void printSearchReport(const SearchEngine& engine, chess::Move best, chess::Move ponder,
                        const LatentVector& x);
 
 }  // namespace quillorn

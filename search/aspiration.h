@@ -2,7 +2,7 @@
 // and the helper threads.
 #pragma once
 
-#include "engine/engine.h"
+#include "search/search_engine.h"
 
 namespace quillorn {
 

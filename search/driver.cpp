@@ -105,7 +105,7 @@ void orderLines(std::vector<RootLine>& lines) {
 
 }  // namespace
 
-void resetForSearch(Engine& engine, const SearchLimits& limits, const SearchKind& search) {
+void resetForSearch(SearchEngine& engine, const SearchLimits& limits, const SearchKind& search) {
     engine.searchStartNs = nowNs();
     engine.limits = limits;
     engine.diagnostics.rootForecasts = 0;
@@ -127,7 +127,7 @@ void resetForSearch(Engine& engine, const SearchLimits& limits, const SearchKind
     search.prepareThread(thread);
 }
 
-SearchOutcome searchPosition(Engine& engine, const SearchLimits& requested, bool print) {
+SearchOutcome searchPosition(SearchEngine& engine, const SearchLimits& requested, bool print) {
     const StrengthPlan plan =
         engine.options.limitStrength ? strengthPlan(engine.options.elo) : StrengthPlan{};
     SearchLimits limits = requested;
@@ -276,7 +276,7 @@ SearchOutcome searchPosition(Engine& engine, const SearchLimits& requested, bool
     return outcome;
 }
 
-void runSearch(Engine& engine, SearchLimits limits) {
+void runSearch(SearchEngine& engine, SearchLimits limits) {
     searchPosition(engine, limits, true);
 }
 

@@ -2,7 +2,7 @@
 // final report.
 #pragma once
 
-#include "engine/engine.h"
+#include "search/search_engine.h"
 
 namespace quillorn {
 
@@ -20,10 +20,10 @@ struct SearchKind;
 // Readies the engine and its main thread for a search under `limits` by
 // `search`: the clock, the counters, the node limit of depth 1 and the
 // tables' aging.
-void resetForSearch(Engine& engine, const SearchLimits& limits, const SearchKind& search);
+void resetForSearch(SearchEngine& engine, const SearchLimits& limits, const SearchKind& search);
 // The body of the search thread: prints progress, the report and bestmove.
-void runSearch(Engine& engine, SearchLimits limits);
+void runSearch(SearchEngine& engine, SearchLimits limits);
 // The same search; with print false nothing is written (self-play, benchmarks).
-SearchOutcome searchPosition(Engine& engine, const SearchLimits& limits, bool print);
+SearchOutcome searchPosition(SearchEngine& engine, const SearchLimits& limits, bool print);
 
 }  // namespace quillorn

@@ -12,7 +12,7 @@ namespace {
 // Odd helpers start one depth ahead, so that half of them are always working
 // on the depth after the main thread's and fill the table for it.
 void helperSearch(ThreadState& thread, int index, int windowCp, const HelperRoot& root) {
-    Engine& engine = thread.engine;
+    SearchEngine& engine = thread.engine;
     thread.board = engine.board;
     thread.counters = SearchCounters{};
     const SearchKind& search = *root.search;
@@ -33,7 +33,7 @@ void helperSearch(ThreadState& thread, int index, int windowCp, const HelperRoot
 
 }  // namespace
 
-void startHelpers(Engine& engine, HelperThreads& helpers, const HelperRoot& root) {
+void startHelpers(SearchEngine& engine, HelperThreads& helpers, const HelperRoot& root) {
     const int windowCp = engine.diagnostics.windowCp;
     for (const auto& helper : engine.helpers) {
         helper->nodesSeen.store(0, std::memory_order_relaxed);
@@ -51,11 +51,11 @@ void startHelpers(Engine& engine, HelperThreads& helpers, const HelperRoot& root
     }
 }
 
-void stopHelpers(Engine& engine, HelperThreads& helpers) {
+void stopHelpers(SearchEngine& engine, HelperThreads& helpers) {
     if (!helpers.running.empty()) helpers.stopWasSet = engine.stopFlag.exchange(true);
 }
 
-void joinHelpers(Engine& engine, HelperThreads& helpers) {
+void joinHelpers(SearchEngine& engine, HelperThreads& helpers) {
     if (helpers.running.empty()) return;
     for (std::thread& t : helpers.running) t.join();
     helpers.running.clear();
@@ -63,7 +63,7 @@ void joinHelpers(Engine& engine, HelperThreads& helpers) {
 }
 
 std::uint64_t searchedNodesSeenBy(const ThreadState& thread) {
-    const Engine& engine = thread.engine;
+    const SearchEngine& engine = thread.engine;
     std::uint64_t nodes = thread.counters.nodes;
     if (&thread != &engine.mainThread) {
         nodes += engine.mainThread.nodesSeen.load(std::memory_order_relaxed);
@@ -74,7 +74,7 @@ std::uint64_t searchedNodesSeenBy(const ThreadState& thread) {
     return nodes;
 }
 
-std::uint64_t searchedNodes(const Engine& engine) {
+std::uint64_t searchedNodes(const SearchEngine& engine) {
     return searchedNodesSeenBy(engine.mainThread);
 }
 

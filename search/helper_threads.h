@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/engine.h"
+#include "search/search_engine.h"
 
 namespace quillorn {
 
@@ -24,19 +24,19 @@ struct HelperThreads {
     bool stopWasSet = false;  // stopFlag before stopHelpers set it
 };
 
-// Starts one thread per Engine helper, each from the Engine's root position
+// Starts one thread helper of the engine, each from its root position
 // with the main thread's search and root moves. The main thread's
 // start-of-search state (limits, start time, windowCp) must be set before. A
 // helper that cannot be started is left out.
-void startHelpers(Engine& engine, HelperThreads& helpers, const HelperRoot& root);
+void startHelpers(SearchEngine& engine, HelperThreads& helpers, const HelperRoot& root);
 // Tells the helpers to stop (sets stopFlag) without waiting for them, so that
 // the main thread can write its move at once.
-void stopHelpers(Engine& engine, HelperThreads& helpers);
+void stopHelpers(SearchEngine& engine, HelperThreads& helpers);
 // Waits for the helpers to end, then puts stopFlag back as stopHelpers found it.
-void joinHelpers(Engine& engine, HelperThreads& helpers);
+void joinHelpers(SearchEngine& engine, HelperThreads& helpers);
 // Nodes of all threads: exact for the main thread, and for the helpers as of
 // their last time check while they run, exact once they are joined.
-std::uint64_t searchedNodes(const Engine& engine);
+std::uint64_t searchedNodes(const SearchEngine& engine);
 // The same as one search thread sees it while it searches: its own count
 // exactly, every other thread's as of that thread's last check.
 std::uint64_t searchedNodesSeenBy(const ThreadState& thread);

@@ -49,7 +49,7 @@ std::string formatInfoLine(const InfoFields& f, const std::string& pvText) {
     return line;
 }
 
-void printInfoLine(const Engine& engine, int depth, int score, const std::string& pvText,
+void printInfoLine(const SearchEngine& engine, int depth, int score, const std::string& pvText,
                    int multiPv) {
     const int hashfull = hashfullPermille(engine.table);
     const SearchCounters& counters = engine.mainThread.counters;

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/engine.h"
+#include "search/search_engine.h"
 
 namespace quillorn {
 
@@ -28,7 +28,7 @@ int reportedScore(RootResult result, int score);
 
 std::string formatInfoLine(const InfoFields& fields, const std::string& pvText);
 // The line of the running search, its score as engine.rootResult makes it.
-void printInfoLine(const Engine& engine, int depth, int score, const std::string& pvText,
+void printInfoLine(const SearchEngine& engine, int depth, int score, const std::string& pvText,
                    int multiPv = 0);
 
 }  // namespace quillorn

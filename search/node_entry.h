@@ -6,9 +6,9 @@
 
 #include "chess/chess.h"
 #include "chess/side_to_move.h"
-#include "engine/engine.h"
 #include "search/helper_threads.h"
 #include "search/node_search.h"
+#include "search/search_engine.h"
 
 namespace quillorn {
 
@@ -22,7 +22,7 @@ constexpr int TimeCheckInterval = 128;
 // all threads' nodes (each as of its last check), from the first depth on: a
 // main thread the machine leaves waiting must not let the helpers run on.
 inline bool outOfBudget(ThreadState& thread) {
-    Engine& engine = thread.engine;
+    SearchEngine& engine = thread.engine;
     SearchCounters& counters = thread.counters;
     if (engine.stopFlag.load(std::memory_order_relaxed) || counters.nodes >= thread.nodeLimit) {
         engine.stopFlag.exchange(true);

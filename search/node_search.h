@@ -1,7 +1,7 @@
 // The recursive fail-soft principal-variation search with quiescence.
 #pragma once
 
-#include "engine/engine.h"
+#include "search/search_engine.h"
 
 namespace quillorn {
 
@@ -18,7 +18,7 @@ constexpr bool mateIsSettled(int depth, int score) {
     return depth >= 2 * matePlies + 4;
 }
 
-inline bool searchStopped(const Engine& engine) {
+inline bool searchStopped(const SearchEngine& engine) {
     return engine.stopFlag.load(std::memory_order_relaxed);
 }
 

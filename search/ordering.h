@@ -3,7 +3,7 @@
 #pragma once
 
 #include "chess/types.h"
-#include "engine/engine.h"
+#include "search/search_engine.h"
 
 namespace quillorn {
 

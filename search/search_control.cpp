@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "engine/engine.h"
+#include "search/search_engine.h"
 
 namespace quillorn {
 namespace {
@@ -17,7 +17,7 @@ void wake(SearchControl& control) {
 
 }  // namespace
 
-void prepareSearchControl(Engine& engine, bool infinite, bool ponder) {
+void prepareSearchControl(SearchEngine& engine, bool infinite, bool ponder) {
     SearchControl& control = engine.control;
     engine.stopFlag.exchange(false);
     control.stopRequested.store(false);
@@ -28,7 +28,7 @@ void prepareSearchControl(Engine& engine, bool infinite, bool ponder) {
     control.clockStartNs.store(NeverNs);
 }
 
-void requestStop(Engine& engine) {
+void requestStop(SearchEngine& engine) {
     SearchControl& control = engine.control;
     control.stopRequested.store(true);
     // Pairs with markFirstDepthDone: whichever of the two comes second sees
@@ -37,24 +37,24 @@ void requestStop(Engine& engine) {
     wake(control);
 }
 
-void ponderhit(Engine& engine) {
+void ponderhit(SearchEngine& engine) {
     SearchControl& control = engine.control;
     control.clockStartNs.store(nowNs());
     control.pondering.store(false);
     wake(control);
 }
 
-void startSearchClock(Engine& engine, bool ponder) {
+void startSearchClock(SearchEngine& engine, bool ponder) {
     if (!ponder) engine.control.clockStartNs.store(engine.searchStartNs);
 }
 
-void markFirstDepthDone(Engine& engine) {
+void markFirstDepthDone(SearchEngine& engine) {
     SearchControl& control = engine.control;
     control.firstDepthDone.store(true);
     if (control.stopRequested.load()) engine.stopFlag.exchange(true);
 }
 
-void waitForRelease(Engine& engine) {
+void waitForRelease(SearchEngine& engine) {
     SearchControl& control = engine.control;
     while (true) {
         const std::uint32_t seen = control.wakeups.load();
@@ -66,11 +66,11 @@ void waitForRelease(Engine& engine) {
     }
 }
 
-void markEnding(Engine& engine) {
+void markEnding(SearchEngine& engine) {
     engine.control.ending.store(true);
 }
 
-std::int64_t clockElapsedMs(const Engine& engine) {
+std::int64_t clockElapsedMs(const SearchEngine& engine) {
     return wholeMsBetween(engine.control.clockStartNs.load(std::memory_order_relaxed), nowNs());
 }
 

@@ -10,7 +10,7 @@
 
 namespace quillorn {
 
-struct Engine;
+struct SearchEngine;
 
 struct SearchControl {
     std::atomic<bool> stopRequested{false};   // stop, quit or end of input for this search
@@ -24,24 +24,24 @@ struct SearchControl {
 
 // Command thread, before the search thread starts: clears stopFlag and sets
 // the control up for a search of the given kind.
-void prepareSearchControl(Engine& engine, bool infinite, bool ponder);
+void prepareSearchControl(SearchEngine& engine, bool infinite, bool ponder);
 // Command thread, at any time. A stop that comes before the first depth is
 // done takes effect as soon as it is, so that bestmove is always searched.
-void requestStop(Engine& engine);
+void requestStop(SearchEngine& engine);
 // Command thread: the ponder search becomes a timed search from now on.
-void ponderhit(Engine& engine);
+void ponderhit(SearchEngine& engine);
 
 // Search thread, at entry: time limits count from the search start, except in
 // a ponder search, whose clock the ponderhit starts.
-void startSearchClock(Engine& engine, bool ponder);
-void markFirstDepthDone(Engine& engine);
+void startSearchClock(SearchEngine& engine, bool ponder);
+void markFirstDepthDone(SearchEngine& engine);
 // Search thread, before bestmove: returns once the search may end.
-void waitForRelease(Engine& engine);
+void waitForRelease(SearchEngine& engine);
 // Search thread, just before it writes bestmove: from now on the lines that
 // wait for the search need not let isready overtake them, so that isready
 // after bestmove is answered after them, as when no search runs.
-void markEnding(Engine& engine);
+void markEnding(SearchEngine& engine);
 // Whole milliseconds on the clock of the time limits; 0 while pondering.
-std::int64_t clockElapsedMs(const Engine& engine);
+std::int64_t clockElapsedMs(const SearchEngine& engine);
 
 }  // namespace quillorn

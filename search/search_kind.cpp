@@ -35,7 +35,7 @@ const SearchKind ReferenceSearch{ageHistory, searchIteration, referenceLine, noN
 const SearchKind SelectiveSearch{prepareSelective, selectiveIteration, selectiveIteration,
                                  rootNodeShare, &SelectiveTimeRule};
 
-const SearchKind& chooseSearch(const Engine& engine, const StrengthPlan& plan) {
+const SearchKind& chooseSearch(const SearchEngine& engine, const StrengthPlan& plan) {
     const bool selective = plan.active ? plan.selective : engine.selectiveSearch;
     return selective ? SelectiveSearch : ReferenceSearch;
 }

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine/engine.h"
+#include "search/search_engine.h"
 #include "search/strength.h"
 #include "search/time_manager.h"
 
@@ -32,6 +32,6 @@ extern const SearchKind SelectiveSearch;
 
 // The search a go runs: a weakened level's (UCI_LimitStrength), else the one
 // the `Selective Search` option names.
-const SearchKind& chooseSearch(const Engine& engine, const StrengthPlan& plan);
+const SearchKind& chooseSearch(const SearchEngine& engine, const StrengthPlan& plan);
 
 }  // namespace quillorn

@@ -4,7 +4,7 @@
 // (search_kind.h; its time rule is in time_manager.h).
 #pragma once
 
-#include "engine/engine.h"
+#include "search/search_engine.h"
 
 namespace quillorn {
 

@@ -4,7 +4,7 @@
 // say about them, with a quiescence search of its own.
 #pragma once
 
-#include "engine/engine.h"
+#include "search/search_engine.h"
 
 namespace quillorn {
 

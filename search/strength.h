@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/engine.h"
+#include "search/search_engine.h"
 
 namespace quillorn {
 

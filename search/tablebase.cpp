@@ -168,7 +168,7 @@ bool probeWinDrawLoss(ThreadState& thread, int ply, int& score) {
     return true;
 }
 
-TableRoot tablebaseRoot(Engine& engine, const chess::MoveList& allowed) {
+TableRoot tablebaseRoot(SearchEngine& engine, const chess::MoveList& allowed) {
     TableRoot kept;
     const chess::Board& board = engine.board;
     const TablebaseSettings& settings = engine.options.tablebase;
@@ -222,7 +222,7 @@ TableRoot tablebaseRoot(Engine& engine, const chess::MoveList& allowed) {
     return kept;
 }
 
-std::uint64_t tablebaseHits(const Engine& engine) {
+std::uint64_t tablebaseHits(const SearchEngine& engine) {
     std::uint64_t hits = engine.mainThread.tbHits.load(std::memory_order_relaxed);
     for (const auto& helper : engine.helpers)
         hits += helper->tbHits.load(std::memory_order_relaxed);

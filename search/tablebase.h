@@ -7,7 +7,7 @@
 #include <string>
 
 #include "chess/chess.h"
-#include "engine/engine.h"
+#include "search/search_engine.h"
 
 namespace quillorn {
 
@@ -54,9 +54,9 @@ struct TableRoot {
 // when winning those that reach the next capture or pawn move soonest, when
 // losing latest. Counts a hit on the main thread when the root is in the
 // tables.
-TableRoot tablebaseRoot(Engine& engine, const chess::MoveList& allowed);
+TableRoot tablebaseRoot(SearchEngine& engine, const chess::MoveList& allowed);
 
 // Successful probes of the running search, all threads together.
-std::uint64_t tablebaseHits(const Engine& engine);
+std::uint64_t tablebaseHits(const SearchEngine& engine);
 
 }  // namespace quillorn

@@ -34,7 +34,7 @@ bool mateEndsSearch(int depth, int score, int mateMoves) {
 // starts. Short budgets stop at half; an unsettled search goes on to 80%; a
 // best move kept with a score within 49 cp stops at 65%, from the third such
 // depth on at 45%.
-int referenceTimeFactor(const Engine& engine, TimeManager& time, const DepthResult& result) {
+int referenceTimeFactor(const SearchEngine& engine, TimeManager& time, const DepthResult& result) {
     if (engine.limits.timeBudgetMs < 500) return 50;
     const bool stable = result.bestMoveKept && std::abs(result.prevScore - result.score) <= 49;
     if (!stable) {
@@ -48,7 +48,7 @@ int referenceTimeFactor(const Engine& engine, TimeManager& time, const DepthResu
 
 // A movetime budget is used to its end: the budget test in the node search
 // ends that search.
-bool referenceTimeLeft(const Engine& engine, TimeManager& time, const DepthResult& result,
+bool referenceTimeLeft(const SearchEngine& engine, TimeManager& time, const DepthResult& result,
                        std::int64_t elapsedMs) {
     const int factor = referenceTimeFactor(engine, time, result);
     const std::int64_t budget = engine.limits.timeBudgetMs;
@@ -56,7 +56,7 @@ bool referenceTimeLeft(const Engine& engine, TimeManager& time, const DepthResul
     return budget == 0 || movetime || elapsedMs * 100 < budget * factor;
 }
 
-bool selectiveTimeLeft(const Engine&, TimeManager& time, const DepthResult& result,
+bool selectiveTimeLeft(const SearchEngine&, TimeManager& time, const DepthResult& result,
                        std::int64_t elapsedMs) {
     time.stableCount = result.bestMoveKept ? time.stableCount + 1 : 0;
     if (time.softMs == 0) return true;
@@ -74,9 +74,9 @@ bool selectiveTimeLeft(const Engine&, TimeManager& time, const DepthResult& resu
 }
 
 // The reference rule stops at the budget itself.
-void stopAtBudget(Engine&, TimeManager&, std::uint32_t) {}
+void stopAtBudget(SearchEngine&, TimeManager&, std::uint32_t) {}
 
-void selectiveClockLimits(Engine& engine, TimeManager& time, std::uint32_t legalRootMoves) {
+void selectiveClockLimits(SearchEngine& engine, TimeManager& time, std::uint32_t legalRootMoves) {
     const SearchLimits& limits = engine.limits;
     if (limits.clockMs <= 0 || limits.timeBudgetMs <= 0) return;
     // Part of the clock is kept back for the answer's way to the GUI and for
@@ -111,7 +111,8 @@ void setTimeBudget(SearchLimits& limits, const GoClock& clock, int moveOverheadM
     }
 }
 
-TimeManager startTimeManager(Engine& engine, const TimeRule& rule, std::uint32_t legalRootMoves) {
+TimeManager startTimeManager(SearchEngine& engine, const TimeRule& rule,
+                             std::uint32_t legalRootMoves) {
     TimeManager time;
     time.rule = &rule;
     engine.hardLimitMs = engine.limits.timeBudgetMs;
@@ -119,7 +120,7 @@ TimeManager startTimeManager(Engine& engine, const TimeRule& rule, std::uint32_t
     return time;
 }
 
-bool startAnotherDepth(const Engine& engine, TimeManager& time, const DepthResult& result,
+bool startAnotherDepth(const SearchEngine& engine, TimeManager& time, const DepthResult& result,
                        std::int64_t elapsedMs) {
     // go infinite deepens until the stop, through any mate.
     if (engine.limits.infinite) return true;

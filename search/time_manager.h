@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine/engine.h"
+#include "search/search_engine.h"
 
 namespace quillorn {
 
@@ -32,8 +32,8 @@ struct DepthResult;
 // and whether a completed depth leaves time for another. One rule per node
 // search, chosen with it.
 struct TimeRule {
-    void (*start)(Engine& engine, TimeManager& time, std::uint32_t legalRootMoves);
-    bool (*timeLeft)(const Engine& engine, TimeManager& time, const DepthResult& result,
+    void (*start)(SearchEngine& engine, TimeManager& time, std::uint32_t legalRootMoves);
+    bool (*timeLeft)(const SearchEngine& engine, TimeManager& time, const DepthResult& result,
                      std::int64_t elapsedMs);
 };
 
@@ -73,12 +73,13 @@ struct DepthResult {
 // Called as a search starts, before its helpers: sets engine.hardLimitMs,
 // which the node searches' budget test reads, to the budget, and lets the
 // rule change it.
-TimeManager startTimeManager(Engine& engine, const TimeRule& rule, std::uint32_t legalRootMoves);
+TimeManager startTimeManager(SearchEngine& engine, const TimeRule& rule,
+                             std::uint32_t legalRootMoves);
 
 // Whether the driver starts the next depth: never after a mate that ends the
 // search (the shortest one once settled, or one within go mate N), always
 // under go infinite; otherwise as the rule says from the time used so far.
-bool startAnotherDepth(const Engine& engine, TimeManager& time, const DepthResult& result,
+bool startAnotherDepth(const SearchEngine& engine, TimeManager& time, const DepthResult& result,
                        std::int64_t elapsedMs);
 
 }  // namespace quillorn

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "chess/chess.h"
+#include "engine/engine.h"
 #include "eval/weights.h"
 #include "experiments/forecast/volatility_file.h"
 #include "experiments/forecast/volatility_label.h"

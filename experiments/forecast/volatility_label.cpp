@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/engine.h"
 #include "search/driver.h"
 #include "search/node_search.h"
 #include "search/search_kind.h"

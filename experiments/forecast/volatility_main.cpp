@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/engine.h"
 #include "eval/weights.h"
 #include "experiments/forecast/volatility_label.h"
 #include "tools/cli/command_line.h"

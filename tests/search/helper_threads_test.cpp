@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "chess/chess.h"
+#include "engine/engine.h"
 #include "eval/weights.h"
 #include "search/driver.h"
 #include "search/selective_tables.h"

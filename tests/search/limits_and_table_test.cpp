@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "chess/chess.h"
+#include "engine/engine.h"
 #include "search/tt.h"
 #include "uci/commands.h"
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "chess/chess.h"
+#include "engine/engine.h"
 #include "search/node_search.h"
 #include "search/search_kind.h"
 #include "search/strength.h"

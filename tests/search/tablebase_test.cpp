@@ -18,6 +18,7 @@
 
 #include "chess/chess.h"
 #include "chess/side_to_move.h"
+#include "engine/engine.h"
 #include "search/node_search.h"
 #include "tools/pgn/san.h"
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine.h"
 #include "search/node_search.h"
 #include "search/tunables.h"
 

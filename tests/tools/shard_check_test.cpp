@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "chess/chess.h"
+#include "engine/engine.h"
 #include "eval/weights.h"
 #include "tools/selfplay/self_play_game.h"
 

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "chess/chess.h"
+#include "engine/engine.h"
 #include "eval/weights.h"
 #include "tools/selfplay/block_file.h"
 #include "tools/selfplay/data_file.h"

@@ -11,6 +11,7 @@
 #include "chess/makemove.h"
 #include "chess/notation.h"
 #include "chess/side_to_move.h"
+#include "engine/engine.h"
 #include "eval/accumulator.h"
 #include "eval/evaluate.h"
 #include "search/driver.h"

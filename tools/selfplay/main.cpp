@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/engine.h"
 #include "eval/weights.h"
 #include "search/tt.h"
 #include "tools/cli/command_line.h"

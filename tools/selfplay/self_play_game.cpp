@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "chess/side_to_move.h"
+#include "engine/engine.h"
 #include "search/driver.h"
 #include "search/splitmix64.h"
 #include "uci/commands.h"

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/engine.h"
 #include "eval/weights.h"
 #include "search/bench_positions.h"
 #include "search/driver.h"
