@@ -1,6 +1,6 @@
 // The swing head: its labels from self-play games, its fit, the rank
 // correlation that measures it and the capture count it is measured against.
-#include "tools/swing/swing_head.h"
+#include "latent/swing_head.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "eval/evaluate.h"
 #include "eval/weights.h"
 #include "tools/selfplay/training_record.h"
+#include "tools/swing/swing_measures.h"
 #include "tools/train/eval_samples.h"
 #include "tools/train/swing_trainer.h"
 

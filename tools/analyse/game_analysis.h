@@ -8,9 +8,9 @@
 
 #include "engine/engine.h"
 #include "latent/report.h"
+#include "latent/swing_head.h"
 #include "tools/analyse/judgement.h"
 #include "tools/pgn/pgn_game.h"
-#include "tools/swing/builtin_swing_head.h"
 
 namespace analyse {
 

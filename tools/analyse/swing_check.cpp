@@ -16,11 +16,12 @@
 #include "chess/fen.h"
 #include "chess/makemove.h"
 #include "eval/weights.h"
+#include "latent/swing_head.h"
 #include "tools/analyse/game_analysis.h"
 #include "tools/cli/command_line.h"
 #include "tools/pgn/pgn_reader.h"
 #include "tools/selfplay/block_file.h"
-#include "tools/swing/swing_head.h"
+#include "tools/swing/swing_measures.h"
 
 namespace {
 

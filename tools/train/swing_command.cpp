@@ -8,6 +8,7 @@
 #include "eval/weights.h"
 #include "tools/selfplay/block_file.h"
 #include "tools/selfplay/shard_check.h"
+#include "tools/swing/swing_measures.h"
 #include "tools/train/swing_trainer.h"
 
 namespace quillorn::train {

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "latent/swing_head.h"
 #include "tools/selfplay/training_record.h"
-#include "tools/swing/swing_head.h"
 
 namespace quillorn::train {
 

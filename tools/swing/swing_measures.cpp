@@ -1,54 +1,14 @@
-#include "tools/swing/swing_head.h"
+#include "tools/swing/swing_measures.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numeric>
-#include <stdexcept>
-#include <string>
+#include <vector>
 
 #include "chess/movegen.h"
-#include "eval/evaluate.h"
 
 namespace quillorn::swing {
-
-SwingHead swingHeadFromBlock(std::span<const float> block) {
-    if (block.size() != SwingHeadFloats) {
-        throw std::runtime_error("swing head: " + std::to_string(block.size()) + " floats, not " +
-                                 std::to_string(SwingHeadFloats));
-    }
-    if (!std::all_of(block.begin(), block.end(), [](float v) { return std::isfinite(v); })) {
-        throw std::runtime_error("swing head: a weight is not finite");
-    }
-    SwingHead head;
-    std::copy_n(block.begin(), LatentSize, head.weights.begin());
-    head.bias = block[LatentSize];
-    return head;
-}
-
-std::vector<float> blockFromSwingHead(const SwingHead& head) {
-    std::vector<float> block(head.weights.begin(), head.weights.end());
-    block.push_back(head.bias);
-    return block;
-}
-
-float swingLogForecast(const SwingHead& head, const float latent[LatentSize]) {
-    float sum = head.bias;
-    for (int i = 0; i < LatentSize; ++i) sum += head.weights[i] * latent[i];
-    return sum;
-}
-
-int swingCpFromLatent(const SwingHead& head, const float latent[LatentSize]) {
-    const float log = std::max(swingLogForecast(head, latent), 0.0f);
-    return static_cast<int>(std::lround(std::expm1(log) * SwingUnitCp));
-}
-
-int forecastSwingCp(const SwingHead& head, const chess::Board& board) {
-    Accumulator slot;
-    buildAccumulator(slot, board);
-    float latent[LatentSize];
-    clippedInput(slot, board.sideToMove, latent);
-    return swingCpFromLatent(head, latent);
-}
 
 int captureCount(const chess::Board& board) {
     chess::MoveList moves;

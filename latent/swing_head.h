@@ -1,8 +1,8 @@
 // The swing head: a linear readout of the evaluation network's latent (the
 // 384 clipped first-layer values, side to move's half first) that forecasts
 // how far the score is about to move: the largest change of the searched
-// score over the next SwingPlies plies. The analysis uses it to mark the
-// moments where the game may turn; the search never reads it.
+// score over the next SwingPlies plies. The analysis marks the moments where
+// the game may turn with it.
 #pragma once
 
 #include <array>
@@ -33,19 +33,17 @@ struct SwingHead {
 SwingHead swingHeadFromBlock(std::span<const float> block);
 std::vector<float> blockFromSwingHead(const SwingHead& head);
 
+// The head built into the program (nets/swing.bin, or the file
+// QUILLORN_SWING_BLOCK names), read on first use.
+const SwingHead& builtInSwingHead();
+
 // The forecast in the head's own unit, log(1 + swing / SwingUnitCp).
 float swingLogForecast(const SwingHead& head, const float latent[LatentSize]);
 // The forecast swing in centipawns, never negative.
 int swingCpFromLatent(const SwingHead& head, const float latent[LatentSize]);
+// The same from the evaluation network's accumulator of a position.
+int swingCpFromAccumulator(const SwingHead& head, const Accumulator& slot, int sideToMove);
 // The same for a position, through the loaded evaluation network's latent.
 int forecastSwingCp(const SwingHead& head, const chess::Board& board);
-
-// The captures the side to move has (en passant included): the plain rival
-// a forecast of the swing has to beat.
-int captureCount(const chess::Board& board);
-
-// Spearman's rank correlation (ties get their mean rank); 0 when either side
-// does not vary or the sizes differ.
-double spearman(std::span<const double> a, std::span<const double> b);
 
 }  // namespace quillorn::swing
