@@ -38,11 +38,10 @@ int windowForDrift(double driftMse) {
     return 40;  // also for a drift that is not a number
 }
 
-void rootForecast(SearchEngine& engine, LatentVector& x) {
-    SearchDiagnostics& diag = engine.diagnostics;
+void rootForecast(const chess::Board& root, const Accumulator& rootAccumulator,
+                  SearchDiagnostics& diag, LatentVector& x) {
     diag = SearchDiagnostics{.rootForecasts = diag.rootForecasts};
-    const ThreadState& root = engine.mainThread;
-    clippedInput(root.accumulators[0], root.board.sideToMove, x.v.data());
+    clippedInput(rootAccumulator, root.sideToMove, x.v.data());
     LatentVector y;
     predictLatent(x, y);
     diag.rootForecasts += 1;

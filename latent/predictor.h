@@ -4,8 +4,10 @@
 
 #include <array>
 
+#include "chess/board.h"
+#include "eval/accumulator.h"
 #include "eval/weight_layout.h"
-#include "search/search_engine.h"
+#include "latent/diagnostics.h"
 
 namespace quillorn {
 
@@ -17,8 +19,9 @@ struct alignas(32) LatentVector {
 void predictLatent(const LatentVector& x, LatentVector& y);
 double latentDrift(const LatentVector& x, const LatentVector& y);
 int windowForDrift(double driftMse);
-// Fills x with the root latent, resets the forecast statistics and records
-// driftMse and windowCp.
-void rootForecast(SearchEngine& engine, LatentVector& x);
+// Fills x with the latent of the root (its board and first-layer sums),
+// resets the forecast statistics and records driftMse and windowCp.
+void rootForecast(const chess::Board& root, const Accumulator& rootAccumulator,
+                  SearchDiagnostics& diag, LatentVector& x);
 
 }  // namespace quillorn

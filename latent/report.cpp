@@ -8,7 +8,6 @@
 #include "eval/dot.h"
 #include "eval/evaluate.h"
 #include "eval/weights.h"
-#include "search/output.h"
 
 namespace quillorn {
 namespace {
@@ -59,42 +58,36 @@ std::string conceptReadout(const LatentVector& x, int sideToMove) {
     return text + ']';
 }
 
-BlendCp rootBlend(const ThreadState& thread) {
-    const Accumulator& root = thread.accumulators[0];
-    const int side = thread.board.sideToMove;
+BlendCp rootBlend(const Accumulator& rootAccumulator, const chess::Board& root) {
+    const int side = root.sideToMove;
     const int sign = side == chess::White ? 1 : -1;
-    return BlendCp{sign * networkScore(root, side), pieceSquareSum(root, thread.board),
-                   sign * evaluate(thread.accumulators[0], thread.board)};
+    return BlendCp{sign * networkScore(rootAccumulator, side),
+                   pieceSquareSum(rootAccumulator, root), sign * evaluate(rootAccumulator, root)};
 }
 
-double ttHitPercent(const SearchCounters& counters) {
-    if (counters.ttProbes == 0) return 0.0;
-    return static_cast<double>(counters.ttHits) * 100.0 / static_cast<double>(counters.ttProbes);
+double ttHitPercent(std::uint64_t probes, std::uint64_t hits) {
+    if (probes == 0) return 0.0;
+    return static_cast<double>(hits) * 100.0 / static_cast<double>(probes);
 }
 
-std::string formatSearchReport(const SearchEngine& engine, chess::Move best, chess::Move ponder,
-                               const LatentVector& x) {
-    const SearchDiagnostics& d = engine.diagnostics;
-    const BlendCp blend = rootBlend(engine.mainThread);
+std::string formatSearchReport(const SearchReport& report, const LatentVector& x) {
+    const SearchDiagnostics& d = report.diagnostics;
+    const BlendCp blend = rootBlend(report.rootAccumulator, report.root);
     std::ostringstream out;
     out << "info string jepa {\"mode\":\"Quillorn\",\"current\":"
-        << conceptReadout(x, engine.board.sideToMove) << ",\"blendCp\":[" << blend.network << ','
+        << conceptReadout(x, report.root.sideToMove) << ",\"blendCp\":[" << blend.network << ','
         << blend.pieceSquare << ',' << blend.evaluation
         << "],\"driftMse\":" << formatGeneral(d.driftMse, 12) << ",\"windowCp\":" << d.windowCp
         << ",\"attempts\":" << d.attempts << ",\"retries\":" << d.retries
         << ",\"failLow\":" << d.failLow << ",\"failHigh\":" << d.failHigh
-        << ",\"horizon\":4,\"tt\":" << formatGeneral(ttHitPercent(engine.mainThread.counters), 6)
+        << ",\"horizon\":4,\"tt\":"
+        << formatGeneral(ttHitPercent(report.ttProbes, report.ttHits), 6)
         << ",\"predictions\":" << d.rootForecasts << "}\nbestmove "
-        << chess::moveToUci(best, engine.board.chess960);
-    if (ponder != chess::NoMove)
-        out << " ponder " << chess::moveToUci(ponder, engine.board.chess960);
+        << chess::moveToUci(report.best, report.root.chess960);
+    if (report.ponder != chess::NoMove)
+        out << " ponder " << chess::moveToUci(report.ponder, report.root.chess960);
     out << '\n';
     return out.str();
-}
-
-void printSearchReport(const SearchEngine& engine, chess::Move best, chess::Move ponder,
-                       const LatentVector& x) {
-    writeOutput(formatSearchReport(engine, best, ponder, x));
 }
 
 }  // namespace quillorn

@@ -3,10 +3,13 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
+#include "chess/board.h"
+#include "eval/accumulator.h"
+#include "latent/diagnostics.h"
 #include "latent/predictor.h"
-#include "search/search_engine.h"
 
 namespace quillorn {
 
@@ -25,12 +28,19 @@ float conceptValue(float v);
 using ConceptValues = std::array<std::array<float, 2>, 4>;
 ConceptValues conceptValues(const LatentVector& x, int sideToMove);
 std::string conceptReadout(const LatentVector& x, int sideToMove);
-BlendCp rootBlend(const ThreadState& thread);
-double ttHitPercent(const SearchCounters& counters);
-// The bestmove line names `ponder` as the expected reply unless it is NoMove.
-std::string formatSearchReport(const SearchEngine& engine, chess::Move best, chess::Move ponder,
-                               const LatentVector& x);
-void printSearchReport(const SearchEngine& engine, chess::Move best, chess::Move ponder,
-                       const LatentVector& x);
+BlendCp rootBlend(const Accumulator& rootAccumulator, const chess::Board& root);
+double ttHitPercent(std::uint64_t probes, std::uint64_t hits);
+
+// What a finished search gives the report besides the root's latent.
+struct SearchReport {
+    const chess::Board& root;
+    const Accumulator& rootAccumulator;
+    const SearchDiagnostics& diagnostics;
+    std::uint64_t ttProbes;
+    std::uint64_t ttHits;
+    chess::Move best;
+    chess::Move ponder;  // the expected reply the bestmove line names; NoMove: none
+};
+std::string formatSearchReport(const SearchReport& report, const LatentVector& x);
 
 }  // namespace quillorn

@@ -173,7 +173,7 @@ SearchOutcome searchPosition(SearchEngine& engine, const SearchLimits& requested
     chess::Move bestMove = allowed.move(0);
     chess::Move ponderMove = chess::NoMove;
     LatentVector latent;
-    rootForecast(engine, latent);
+    rootForecast(thread.board, thread.accumulators[0], engine.diagnostics, latent);
     // Before the helpers start: it sets the hard limit they stop at.
     TimeManager time = startTimeManager(engine, *search.timeRule, rootMoves.count);
     HelperThreads helpers;
@@ -268,8 +268,14 @@ SearchOutcome searchPosition(SearchEngine& engine, const SearchLimits& requested
     outcome.bestMove = bestMove;
     if (print) {
         markEnding(engine);
-        printSearchReport(engine, bestMove, engine.options.ponder ? ponderMove : chess::NoMove,
-                          latent);
+        const SearchReport report{.root = thread.board,
+                                  .rootAccumulator = thread.accumulators[0],
+                                  .diagnostics = engine.diagnostics,
+                                  .ttProbes = thread.counters.ttProbes,
+                                  .ttHits = thread.counters.ttHits,
+                                  .best = bestMove,
+                                  .ponder = engine.options.ponder ? ponderMove : chess::NoMove};
+        writeOutput(formatSearchReport(report, latent));
     }
     outcome.decidedNs = nowNs();
     joinHelpers(engine, helpers);

@@ -38,9 +38,9 @@ TEST(ReportFormat, ConceptValuesRoundToTenthsWithinZeroToHundred) {
 }
 
 TEST(ReportFormat, TableHitRateIsAPercentOfProbes) {
-    EXPECT_EQ(formatGeneral(ttHitPercent({.ttProbes = 7, .ttHits = 3}), 6), "42.8571");
-    EXPECT_EQ(formatGeneral(ttHitPercent({}), 6), "0");
-    EXPECT_EQ(formatGeneral(ttHitPercent({.ttProbes = 8, .ttHits = 3}), 6), "37.5");
+    EXPECT_EQ(formatGeneral(ttHitPercent(7, 3), 6), "42.8571");
+    EXPECT_EQ(formatGeneral(ttHitPercent(0, 0), 6), "0");
+    EXPECT_EQ(formatGeneral(ttHitPercent(8, 3), 6), "37.5");
 }
 
 TEST(ReportFormat, DriftChoosesTheAspirationHalfWidth) {
