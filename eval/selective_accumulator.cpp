@@ -8,7 +8,7 @@ namespace {
 
 void buildPerspective(SelectiveAccumulator& slot, const chess::Board& board,
                       const SelectiveWeights& weights, int perspective) {
-    const SelectiveView view = selectiveView(perspective, board.kingSquare(perspective));
+    const SelectiveView view = weights.view(perspective, board.kingSquare(perspective));
     slot.view[perspective] = view;
     std::int16_t* values = slot.values[perspective];
     for (int i = 0; i < SelectiveHidden; ++i) values[i] = weights.featureBias[i];
@@ -54,14 +54,14 @@ void buildSelectiveAccumulator(SelectiveAccumulator& slot, const chess::Board& b
     }
 }
 
-bool selectiveRefreshes(const AccumulatorChange& change) {
-    if (!SelectiveKingViews || change.moved == chess::NoPiece ||
-        chess::typeOf(change.moved) != chess::King) {
+bool selectiveRefreshes(const AccumulatorChange& change, const SelectiveWeights& weights) {
+    if (change.moved == chess::NoPiece || chess::typeOf(change.moved) != chess::King ||
+        !weights.kingViews()) {
         return false;
     }
     const int side = chess::colourOf(change.moved);
-    return selectiveView(side, chess::moveFrom(change.move)) !=
-           selectiveView(side, landingSquare(change.move));
+    return weights.view(side, chess::moveFrom(change.move)) !=
+           weights.view(side, landingSquare(change.move));
 }
 
 void applySelectiveChange(SelectiveAccumulator& child, const SelectiveAccumulator& parent,
@@ -83,8 +83,8 @@ void applySelectiveChange(SelectiveAccumulator& child, const SelectiveAccumulato
     const int destination = landingSquare(move);
     const int rookDestination = chess::makeSquare(to > from ? 5 : 3, chess::rankOf(from));
     const int rowCount = castling ? 4 : captured != chess::NoPiece ? 3 : 2;
-    const int refreshed =
-        selectiveRefreshes(change) ? chess::colourOf(moved) : -1;  // the mover's perspective
+    const int refreshed = selectiveRefreshes(change, weights) ? chess::colourOf(moved)
+                                                              : -1;  // the mover's perspective
 
     for (int k = 0; k < 2; ++k) {
         if (k == refreshed) {

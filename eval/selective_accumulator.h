@@ -12,25 +12,6 @@
 
 namespace quillorn {
 
-// How a perspective sees the board: its king's input bucket, and the square
-// xor that turns a board square into its own (56 flips black's view top to
-// bottom, 7 mirrors it left to right).
-struct SelectiveView {
-    std::uint8_t bucket = 0;
-    std::uint8_t flip = 0;
-
-    friend bool operator==(SelectiveView, SelectiveView) = default;
-};
-
-// Whether a king's square can change its perspective's view at all.
-constexpr bool SelectiveKingViews = SelectiveInputBuckets > 1 || SelectiveMirrored;
-
-constexpr SelectiveView selectiveView(int perspective, int kingSquare) {
-    int flip = perspective == chess::White ? 0 : 56;
-    if (SelectiveMirrored && ((kingSquare ^ flip) & 7) >= 4) flip |= 7;
-    return {SelectiveKingBucket[kingSquare ^ flip], static_cast<std::uint8_t>(flip)};
-}
-
 // Feature row of a piece on a square in a perspective: own pieces first,
 // then the other side's, in the perspective's king bucket.
 constexpr int selectiveRow(int perspective, SelectiveView view, int piece, int square) {
@@ -52,7 +33,7 @@ void buildSelectiveAccumulator(SelectiveAccumulator& slot, const chess::Board& b
 
 // Whether the move moves a king to a square that changes its own
 // perspective's view, so that the child rebuilds that perspective.
-bool selectiveRefreshes(const AccumulatorChange& change);
+bool selectiveRefreshes(const AccumulatorChange& change, const SelectiveWeights& weights);
 
 // Derives child from parent for a change (a null move's, without a move,
 // copies it); `board` is the child's position, read only for a perspective

@@ -12,45 +12,68 @@ extern const unsigned char quillornSelectiveBlockEnd[];
 
 namespace quillorn {
 
-// eval/CMakeLists.txt checks the embedded block's size at configure time,
-// from the shape it reads in the layout header.
-static_assert(SelectiveBlockBytes == QUILLORN_SELECTIVE_BLOCK_BYTES,
-              "eval/CMakeLists.txt computes another size of the selective block than the layout");
-
 std::unique_ptr<SelectiveWeights> selectiveBuffer;
 
 namespace {
 
 constexpr char SelectiveMagic[8] = {'Q', 'L', 'S', 'N', 'E', 'T', '1', '\0'};
 
-template <typename Tensor>
-void copyTensor(Tensor& tensor, std::span<const unsigned char> block, std::size_t offset) {
-    std::memcpy(tensor.data(), block.data() + offset, sizeof(tensor));
+void copyValues(void* tensor, std::span<const unsigned char> block, std::size_t offset,
+                std::size_t bytes) {
+    std::memcpy(tensor, block.data() + offset, bytes);
+}
+
+SelectiveHeader headerOf(std::span<const unsigned char> block) {
+    SelectiveHeader header;
+    std::memcpy(&header, block.data(), sizeof(header));
+    return header;
+}
+
+// The known layout that the header names, or null.
+const SelectiveKingLayout* layoutOf(const SelectiveHeader& header) {
+    const SelectiveKingLayout* layout =
+        header.inputBuckets <= SelectiveMaxInputBuckets
+            ? selectiveKingLayout(static_cast<int>(header.inputBuckets))
+            : nullptr;
+    return layout != nullptr && header.mirrored == (layout->mirrored ? 1u : 0u) ? layout : nullptr;
 }
 
 }  // namespace
 
 std::string checkSelectiveBlock(std::span<const unsigned char> block) {
-    if (block.size() != SelectiveBlockBytes) {
-        return "has " + std::to_string(block.size()) + " bytes, expected " +
-               std::to_string(SelectiveBlockBytes);
+    if (block.size() < sizeof(SelectiveHeader)) {
+        return "has " + std::to_string(block.size()) + " bytes, expected a header of " +
+               std::to_string(sizeof(SelectiveHeader));
     }
-    SelectiveHeader header;
-    std::memcpy(&header, block.data(), sizeof(header));
+    const SelectiveHeader header = headerOf(block);
     if (std::memcmp(header.magic, SelectiveMagic, sizeof(SelectiveMagic)) != 0) {
         return "does not start with QLSNET1";
     }
-    const SelectiveHeader expected{
-        {},          SelectiveInputBuckets, SelectiveHidden, SelectiveOutputBuckets,
-        SelectiveQA, SelectiveQB,           SelectiveScale,  SelectiveMirrored ? 1u : 0u,
-        {}};
-    if (std::memcmp(&header.inputBuckets, &expected.inputBuckets,
-                    sizeof(header) - sizeof(header.magic)) != 0) {
+    SelectiveHeader expected{};
+    std::memcpy(expected.magic, SelectiveMagic, sizeof(SelectiveMagic));
+    expected.inputBuckets = header.inputBuckets;
+    expected.hidden = SelectiveHidden;
+    expected.outputBuckets = SelectiveOutputBuckets;
+    expected.qa = SelectiveQA;
+    expected.qb = SelectiveQB;
+    expected.scale = SelectiveScale;
+    expected.mirrored = header.mirrored;
+    if (std::memcmp(&header, &expected, sizeof(header)) != 0) {
         return "has a header whose shape or scales differ from this build's";
+    }
+    const SelectiveKingLayout* layout = layoutOf(header);
+    if (layout == nullptr) {
+        return "has a header whose king buckets (" + std::to_string(header.inputBuckets) +
+               ", mirrored " + std::to_string(header.mirrored) + ") this build does not know";
+    }
+    const SelectiveBlockOffsets at = selectiveBlockOffsets(layout->buckets);
+    if (block.size() != at.bytes) {
+        return "has " + std::to_string(block.size()) + " bytes, expected " +
+               std::to_string(at.bytes);
     }
     for (std::size_t k = 0; k < std::size_t{SelectiveOutputBuckets} * 2 * SelectiveHidden; ++k) {
         std::int16_t weight;
-        std::memcpy(&weight, block.data() + SelectiveOutputWeightsOffset + 2 * k, 2);
+        std::memcpy(&weight, block.data() + at.outputWeights + 2 * k, 2);
         if (weight < -SelectiveOutputWeightLimit || weight > SelectiveOutputWeightLimit) {
             return "has an output weight of " + std::to_string(weight) + ", beyond +-" +
                    std::to_string(SelectiveOutputWeightLimit);
@@ -61,10 +84,21 @@ std::string checkSelectiveBlock(std::span<const unsigned char> block) {
 
 std::unique_ptr<SelectiveWeights> readSelectiveBlock(std::span<const unsigned char> block) {
     auto weights = std::make_unique<SelectiveWeights>();
-    copyTensor(weights->featureWeights, block, SelectiveFeatureWeightsOffset);
-    copyTensor(weights->featureBias, block, SelectiveFeatureBiasOffset);
-    copyTensor(weights->outputWeights, block, SelectiveOutputWeightsOffset);
-    copyTensor(weights->outputBias, block, SelectiveOutputBiasOffset);
+    const SelectiveKingLayout& layout = *layoutOf(headerOf(block));
+    weights->layout = &layout;
+    for (int perspective = 0; perspective < 2; ++perspective) {
+        for (int king = 0; king < 64; ++king) {
+            weights->views[static_cast<std::size_t>(perspective)][static_cast<std::size_t>(king)] =
+                selectiveView(layout, perspective, king);
+        }
+    }
+    const SelectiveBlockOffsets at = selectiveBlockOffsets(layout.buckets);
+    copyValues(weights->featureWeights.data(), block, at.featureWeights,
+               at.featureBias - at.featureWeights);
+    copyValues(weights->featureBias.data(), block, at.featureBias, sizeof(weights->featureBias));
+    copyValues(weights->outputWeights.data(), block, at.outputWeights,
+               sizeof(weights->outputWeights));
+    copyValues(weights->outputBias.data(), block, at.outputBias, sizeof(weights->outputBias));
     return weights;
 }
 

@@ -86,7 +86,7 @@ void playMove(ThreadState& thread, int ply, chess::Move move) {
     const AccumulatorChange change = accumulatorChange(thread.board, move);
     deferAccumulator(*thread.selective, ply, change);
     chess::makeMove(thread.board, move);
-    if (selectiveRefreshes(change)) deriveAccumulator(thread, ply + 1);
+    if (selectiveRefreshes(change, selectiveWeights())) deriveAccumulator(thread, ply + 1);
 }
 
 int staticEvaluation(ThreadState& thread, int ply) {

@@ -37,9 +37,10 @@ struct Walk {
 };
 
 // Random games, with a null move now and then, on a small random block and
-// on one at the limits the layout allows (where the output sum wraps): every
-// incremental slot, vector or scalar, equals a rebuild of its position, and
-// the vector and scalar scores agree.
+// on one at the limits the layout allows (where the output sum wraps), of
+// one king bucket and of eight mirrored ones: every incremental slot, vector
+// or scalar, equals a rebuild of its position, and the vector and scalar
+// scores agree.
 TEST(SelectiveAccumulatorTest, RandomGamesMatchRebuildsAndTheScalarForm) {
     const Walk walks[] = {
         {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", false},
@@ -57,10 +58,14 @@ TEST(SelectiveAccumulatorTest, RandomGamesMatchRebuildsAndTheScalarForm) {
     std::mt19937 rng(11);
     int seen[4] = {};
     int nullMoves = 0;
-    int refreshes = 0;  // king moves that change their side's view
+    int refreshes[2] = {};  // king moves that change their side's view, by layout
+    int mirrorCrossings = 0;
     int differentScores = 0;
-    for (const RandomBlockLimits& limits : blockLimits) {
-        const auto weights = readSelectiveBlock(randomSelectiveBlock(rng(), limits));
+    for (int block = 0; block < 4; ++block) {
+        const RandomBlockLimits& limits = blockLimits[block % 2];
+        const bool bucketed = block >= 2;
+        const auto weights = readSelectiveBlock(
+            randomSelectiveBlock(rng(), limits, bucketed ? SelectiveKings8 : SelectiveFlatKings));
         for (const Walk& walk : walks) {
             SCOPED_TRACE(walk.fen);
             for (int game = 0; game < 4; ++game) {
@@ -76,7 +81,7 @@ TEST(SelectiveAccumulatorTest, RandomGamesMatchRebuildsAndTheScalarForm) {
                     const chess::Move m = nullMove ? chess::NoMove : pickMove(list, rng);
                     const AccumulatorChange change =
                         nullMove ? AccumulatorChange{} : accumulatorChange(board, m);
-                    refreshes += selectiveRefreshes(change);
+                    refreshes[bucketed] += selectiveRefreshes(change, *weights);
                     if (nullMove) {
                         ++nullMoves;
                         chess::makeNullMove(board);
@@ -93,6 +98,10 @@ TEST(SelectiveAccumulatorTest, RandomGamesMatchRebuildsAndTheScalarForm) {
                         << "game " << game << " ply " << ply << " move "
                         << (nullMove ? "null" : chess::moveToUci(m, walk.chess960));
                     ASSERT_TRUE(sameSums(scalar, rebuilt));
+                    for (int k = 0; k < 2; ++k) {
+                        mirrorCrossings +=
+                            ((stack[ply].view[k].flip ^ rebuilt.view[k].flip) & 7) != 0;
+                    }
                     const int pieces = chess::popCount(board.occupied());
                     const int score =
                         selectiveNetworkScore(rebuilt, board.sideToMove, pieces, *weights);
@@ -110,11 +119,9 @@ TEST(SelectiveAccumulatorTest, RandomGamesMatchRebuildsAndTheScalarForm) {
     EXPECT_GT(seen[chess::Promotion], 20);
     EXPECT_GT(nullMoves, 50);
     EXPECT_GT(differentScores, 2000);  // the scores vary: the heads are used
-    if constexpr (SelectiveKingViews) {
-        EXPECT_GT(refreshes, 50);
-    } else {
-        EXPECT_EQ(refreshes, 0);
-    }
+    EXPECT_EQ(refreshes[0], 0);
+    EXPECT_GT(refreshes[1], 100);
+    EXPECT_GT(mirrorCrossings, 20);  // kings crossing between files d and e
 }
 
 }  // namespace

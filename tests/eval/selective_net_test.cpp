@@ -17,9 +17,13 @@ void putInt16(std::vector<unsigned char>& block, std::size_t offset, std::int16_
     std::memcpy(block.data() + offset, &value, 2);
 }
 
+constexpr SelectiveBlockOffsets FlatBlock = selectiveBlockOffsets(1);
+
 TEST(SelectiveNetTest, TheEmbeddedBlockFitsTheLayout) {
     EXPECT_EQ(checkSelectiveBlock(embeddedSelectiveBlock()), "");
-    EXPECT_EQ(checkSelectiveBlock(randomSelectiveBlock(1)), "");
+    for (const SelectiveKingLayout* kings : SelectiveKingLayouts) {
+        EXPECT_EQ(checkSelectiveBlock(randomSelectiveBlock(1, {}, *kings)), "") << kings->name;
+    }
 }
 
 TEST(SelectiveNetTest, RefusesABlockThatDisagreesWithTheLayout) {
@@ -34,17 +38,25 @@ TEST(SelectiveNetTest, RefusesABlockThatDisagreesWithTheLayout) {
         {"magic", [](auto& b) { b[6] = '2'; }, "QLSNET1"},
         {"hidden size", [](auto& b) { b[offsetof(SelectiveHeader, hidden)] ^= 1; }, "header"},
         {"scale", [](auto& b) { b[offsetof(SelectiveHeader, scale)] ^= 1; }, "header"},
-        {"mirrored", [](auto& b) { b[offsetof(SelectiveHeader, mirrored)] ^= 1; }, "header"},
+        {"mirrored", [](auto& b) { b[offsetof(SelectiveHeader, mirrored)] ^= 1; },
+         "king buckets (1, mirrored 1) this build does not know"},
+        {"unknown bucket count", [](auto& b) { b[offsetof(SelectiveHeader, inputBuckets)] = 2; },
+         "king buckets (2, mirrored 0)"},
+        {"buckets without their rows",
+         [](auto& b) {
+             b[offsetof(SelectiveHeader, inputBuckets)] = 8;
+             b[offsetof(SelectiveHeader, mirrored)] = 1;
+         },
+         "bytes, expected"},
+        {"shorter than a header", [](auto& b) { b.resize(40); }, "expected a header of 64"},
         {"reserved", [](auto& b) { b[63] = 1; }, "header"},
         {"output weight",
          [](auto& b) {
-             putInt16(b, SelectiveOutputWeightsOffset + 2 * 700, SelectiveOutputWeightLimit + 1);
+             putInt16(b, FlatBlock.outputWeights + 2 * 700, SelectiveOutputWeightLimit + 1);
          },
          "output weight of 128"},
         {"negative output weight",
-         [](auto& b) {
-             putInt16(b, SelectiveOutputBiasOffset - 2, -SelectiveOutputWeightLimit - 1);
-         },
+         [](auto& b) { putInt16(b, FlatBlock.outputBias - 2, -SelectiveOutputWeightLimit - 1); },
          "output weight of -128"},
     };
     for (const Corruption& c : corruptions) {
@@ -57,36 +69,74 @@ TEST(SelectiveNetTest, RefusesABlockThatDisagreesWithTheLayout) {
 }
 
 TEST(SelectiveNetTest, ReadsEveryTensorFromItsOffset) {
-    const std::vector<unsigned char> block = randomSelectiveBlock(5);
-    const auto weights = readSelectiveBlock(block);
-    const auto int16At = [&](std::size_t offset) {
-        std::int16_t v;
-        std::memcpy(&v, block.data() + offset, 2);
-        return v;
-    };
-    const std::size_t lastRow = std::size_t{SelectiveRows - 1} * SelectiveHidden;
-    EXPECT_EQ(weights->featureWeights[0], int16At(SelectiveFeatureWeightsOffset));
-    EXPECT_EQ(weights->featureWeights[lastRow + 511],
-              int16At(SelectiveFeatureWeightsOffset + 2 * (lastRow + 511)));
-    EXPECT_EQ(weights->featureBias[SelectiveHidden - 1], int16At(SelectiveOutputWeightsOffset - 2));
-    EXPECT_EQ(weights->outputRow(SelectiveOutputBuckets - 1)[2 * SelectiveHidden - 1],
-              int16At(SelectiveOutputBiasOffset - 2));
-    std::int32_t lastBias;
-    std::memcpy(&lastBias, block.data() + SelectiveBlockBytes - 4, 4);
-    EXPECT_EQ(weights->outputBias[SelectiveOutputBuckets - 1], lastBias);
-    for (const auto* tensor : {static_cast<const void*>(weights->featureWeights.data()),
-                               static_cast<const void*>(weights->featureBias.data()),
-                               static_cast<const void*>(weights->outputWeights.data())}) {
-        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(tensor) % 64, 0u);
+    for (const SelectiveKingLayout* kings : {&SelectiveFlatKings, &SelectiveKings8}) {
+        SCOPED_TRACE(kings->name);
+        const std::vector<unsigned char> block = randomSelectiveBlock(5, {}, *kings);
+        const auto weights = readSelectiveBlock(block);
+        const SelectiveBlockOffsets at = selectiveBlockOffsets(kings->buckets);
+        const auto int16At = [&](std::size_t offset) {
+            std::int16_t v;
+            std::memcpy(&v, block.data() + offset, 2);
+            return v;
+        };
+        EXPECT_EQ(weights->layout, kings);
+        const std::size_t lastRow =
+            (std::size_t{SelectiveFeatures} * kings->buckets - 1) * SelectiveHidden;
+        EXPECT_EQ(weights->featureWeights[0], int16At(at.featureWeights));
+        EXPECT_EQ(weights->featureWeights[lastRow + 511],
+                  int16At(at.featureWeights + 2 * (lastRow + 511)));
+        EXPECT_EQ(weights->featureBias[SelectiveHidden - 1], int16At(at.outputWeights - 2));
+        EXPECT_EQ(weights->outputRow(SelectiveOutputBuckets - 1)[2 * SelectiveHidden - 1],
+                  int16At(at.outputBias - 2));
+        std::int32_t lastBias;
+        std::memcpy(&lastBias, block.data() + at.bytes - 4, 4);
+        EXPECT_EQ(weights->outputBias[SelectiveOutputBuckets - 1], lastBias);
+        for (const auto* tensor : {static_cast<const void*>(weights->featureWeights.data()),
+                                   static_cast<const void*>(weights->featureBias.data()),
+                                   static_cast<const void*>(weights->outputWeights.data())}) {
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(tensor) % 64, 0u);
+        }
     }
+}
+
+// Each perspective's king, seen from its own side and mirrored onto files
+// a-d, picks the bucket; the view flips the board for black and mirrors it
+// for a king on files e-h.
+TEST(SelectiveNetTest, TheEightBucketViewOfAKing) {
+    struct Case {
+        int perspective;
+        const char* king;
+        int bucket;
+        int flip;
+    };
+    const Case cases[] = {
+        {chess::White, "a1", 0, 0},  {chess::White, "h1", 0, 7},  {chess::White, "g1", 1, 7},
+        {chess::White, "e1", 3, 7},  {chess::White, "d1", 3, 0},  {chess::White, "c1", 2, 0},
+        {chess::White, "b2", 4, 0},  {chess::White, "f2", 5, 7},  {chess::White, "e4", 6, 7},
+        {chess::White, "d5", 7, 0},  {chess::Black, "g8", 1, 63}, {chess::Black, "e8", 3, 63},
+        {chess::Black, "b8", 1, 56}, {chess::Black, "g1", 7, 63}, {chess::Black, "c6", 6, 56},
+    };
+    const auto weights = readSelectiveBlock(randomSelectiveBlock(1, {}, SelectiveKings8));
+    for (const Case& c : cases) {
+        const int square = (c.king[0] - 'a') + 8 * (c.king[1] - '1');
+        const SelectiveView expected{static_cast<std::uint8_t>(c.bucket),
+                                     static_cast<std::uint8_t>(c.flip)};
+        EXPECT_EQ(weights->view(c.perspective, square), expected) << c.perspective << " " << c.king;
+    }
+    // From d1 to e1 the king keeps its bucket but crosses the mirror line,
+    // which rebuilds its perspective; with one bucket, unmirrored, nothing does.
+    const chess::Board board("4k3/8/8/8/8/8/8/3K4 w - - 0 1");
+    const AccumulatorChange crossing = accumulatorChange(board, chess::makeMoveCode(3, 4));
+    EXPECT_TRUE(selectiveRefreshes(crossing, *weights));
+    const auto flat = readSelectiveBlock(randomSelectiveBlock(1));
+    EXPECT_FALSE(selectiveRefreshes(crossing, *flat));
 }
 
 // With one king bucket and no mirroring the inputs are the first network's.
 TEST(SelectiveNetTest, OneBucketRowsAreTheFirstNetworksRows) {
-    if constexpr (SelectiveKingViews) GTEST_SKIP() << "king buckets or mirroring in use";
     for (int perspective = 0; perspective < 2; ++perspective) {
         for (int king = 0; king < 64; ++king) {
-            const SelectiveView view = selectiveView(perspective, king);
+            const SelectiveView view = selectiveView(SelectiveFlatKings, perspective, king);
             for (int piece = 0; piece < 12; ++piece) {
                 for (int square = 0; square < 64; ++square) {
                     ASSERT_EQ(selectiveRow(perspective, view, piece, square),

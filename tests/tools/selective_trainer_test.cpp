@@ -86,24 +86,26 @@ T valueAt(const std::vector<std::uint8_t>& block, std::size_t offset, std::size_
     return v;
 }
 
-// The engine's arithmetic written out plainly from the block's bytes.
-int referenceScore(const std::vector<std::uint8_t>& block, const chess::Board& board) {
+// The engine's arithmetic written out plainly from the block's bytes, in
+// the king layout `kings`.
+int referenceScore(const std::vector<std::uint8_t>& block, const chess::Board& board,
+                   const SelectiveKingLayout& kings) {
+    const SelectiveBlockOffsets at = selectiveBlockOffsets(kings.buckets);
     std::array<std::array<int, SelectiveHidden>, 2> acc{};
     for (int p = 0; p < 2; ++p) {
         const int king = board.kingSquare(p) ^ (p == 0 ? 0 : 56);
-        const int mirror = SelectiveMirrored && king % 8 >= 4 ? 7 : 0;
-        const int bucket = SelectiveKingBucket[static_cast<unsigned>(king ^ mirror)];
+        const int mirror = kings.mirrored && king % 8 >= 4 ? 7 : 0;
+        const int bucket = kings.bucket[static_cast<unsigned>(king ^ mirror)];
         for (int i = 0; i < SelectiveHidden; ++i) {
-            acc[p][i] = valueAt<std::int16_t>(block, SelectiveFeatureBiasOffset, i);
+            acc[p][i] = valueAt<std::int16_t>(block, at.featureBias, i);
         }
         for (int sq = 0; sq < 64; ++sq) {
             if (board.mailbox[sq] == chess::NoPiece) continue;
             const int row =
                 bucket * SelectiveFeatures + featureRowIndex(p, board.mailbox[sq], sq ^ mirror);
             for (int i = 0; i < SelectiveHidden; ++i) {
-                acc[p][i] +=
-                    valueAt<std::int16_t>(block, SelectiveFeatureWeightsOffset,
-                                          static_cast<std::size_t>(row) * SelectiveHidden + i);
+                acc[p][i] += valueAt<std::int16_t>(
+                    block, at.featureWeights, static_cast<std::size_t>(row) * SelectiveHidden + i);
             }
         }
     }
@@ -114,7 +116,7 @@ int referenceScore(const std::vector<std::uint8_t>& block, const chess::Board& b
         for (int i = 0; i < SelectiveHidden; ++i) {
             const std::int64_t c = std::clamp(acc[half == 0 ? us : 1 - us][i], 0, SelectiveQA);
             sum += c * c *
-                   valueAt<std::int16_t>(block, SelectiveOutputWeightsOffset,
+                   valueAt<std::int16_t>(block, at.outputWeights,
                                          static_cast<std::size_t>(bucket) * 2 * SelectiveHidden +
                                              half * SelectiveHidden + i);
         }
@@ -122,7 +124,7 @@ int referenceScore(const std::vector<std::uint8_t>& block, const chess::Board& b
     // No sum of these networks leaves 32 bits, so wrapping never shows.
     EXPECT_LT(std::abs(sum), std::int64_t{1} << 31);
     const std::int64_t out = static_cast<std::int32_t>(sum) / SelectiveQA +
-                             valueAt<std::int32_t>(block, SelectiveOutputBiasOffset, bucket);
+                             valueAt<std::int32_t>(block, at.outputBias, bucket);
     return static_cast<int>(out * SelectiveScale / (SelectiveQA * SelectiveQB));
 }
 
@@ -144,30 +146,63 @@ std::vector<chess::Board> sampleBoards() {
 }
 
 TEST(SelectiveBlock, HoldsTheHeaderAndTheIntegerNetworkTheEngineComputes) {
-    const SelectiveNetwork network = randomSelectiveNetwork(3);
-    const std::vector<std::uint8_t> block = quantizeSelective(network);
-    ASSERT_EQ(block.size(), SelectiveBlockBytes);
+    for (const SelectiveKingLayout* kings : SelectiveKingLayouts) {
+        SCOPED_TRACE(kings->name);
+        const SelectiveNetwork network = randomSelectiveNetwork(3, *kings);
+        const std::vector<std::uint8_t> block = quantizeSelective(network);
+        ASSERT_EQ(block.size(), selectiveBlockOffsets(kings->buckets).bytes);
 
-    SelectiveHeader header;
-    std::memcpy(&header, block.data(), sizeof header);
-    EXPECT_EQ(std::memcmp(header.magic, "QLSNET1\0", 8), 0);
-    EXPECT_EQ(header.inputBuckets, unsigned{SelectiveInputBuckets});
-    EXPECT_EQ(header.hidden, unsigned{SelectiveHidden});
-    EXPECT_EQ(header.outputBuckets, unsigned{SelectiveOutputBuckets});
-    EXPECT_EQ(header.qa, unsigned{SelectiveQA});
-    EXPECT_EQ(header.qb, unsigned{SelectiveQB});
-    EXPECT_EQ(header.scale, unsigned{SelectiveScale});
-    EXPECT_EQ(header.mirrored, SelectiveMirrored ? 1u : 0u);
-    EXPECT_TRUE(std::all_of(std::begin(header.reserved), std::end(header.reserved),
-                            [](std::uint8_t b) { return b == 0; }));
+        SelectiveHeader header;
+        std::memcpy(&header, block.data(), sizeof header);
+        EXPECT_EQ(std::memcmp(header.magic, "QLSNET1\0", 8), 0);
+        EXPECT_EQ(header.inputBuckets, static_cast<unsigned>(kings->buckets));
+        EXPECT_EQ(header.hidden, unsigned{SelectiveHidden});
+        EXPECT_EQ(header.outputBuckets, unsigned{SelectiveOutputBuckets});
+        EXPECT_EQ(header.qa, unsigned{SelectiveQA});
+        EXPECT_EQ(header.qb, unsigned{SelectiveQB});
+        EXPECT_EQ(header.scale, unsigned{SelectiveScale});
+        EXPECT_EQ(header.mirrored, kings->mirrored ? 1u : 0u);
+        EXPECT_TRUE(std::all_of(std::begin(header.reserved), std::end(header.reserved),
+                                [](std::uint8_t b) { return b == 0; }));
 
-    const auto weights = selectiveWeightsOf(block);
+        const auto weights = selectiveWeightsOf(block);
+        for (const chess::Board& board : sampleBoards()) {
+            const PackedPosition p = selfplay::packPosition(board, 0, 0, true);
+            const int score = selectiveIntegerScore(*weights, p);
+            EXPECT_EQ(score, referenceScore(block, board, *kings)) << board.sideToMove;
+            // The float form of the block agrees up to the integer divisions,
+            // and the unrounded network up to the rounding of its small random
+            // output weights (a sixty-fourth each), which this fixture keeps
+            // within 40 cp on one bucket: the scales are the same.
+            EXPECT_NEAR(selectiveFloatScore(dequantizeSelective(*weights), p), score, 2.0f);
+            if (kings->buckets == 1) {
+                EXPECT_NEAR(selectiveFloatScore(network, p), score, 40.0f);
+            }
+        }
+    }
+}
+
+// Spread over mirrored buckets, a network scores alike wherever both kings
+// stand on files a-d (each bucket is a copy), and a king on files e-h reads
+// its rows mirrored.
+TEST(SelectiveBlock, SpreadingOverKingBucketsCopiesEveryBucket) {
+    const SelectiveNetwork flat = randomSelectiveNetwork(6);
+    const SelectiveNetwork spread = spreadOverKingBuckets(flat, SelectiveKings8);
+    ASSERT_EQ(spread.layout, &SelectiveKings8);
     for (const chess::Board& board : sampleBoards()) {
         const PackedPosition p = selfplay::packPosition(board, 0, 0, true);
-        const int score = selectiveIntegerScore(*weights, p);
-        EXPECT_EQ(score, referenceScore(block, board)) << board.sideToMove;
-        // The float form agrees up to rounding: the scales are the same.
-        EXPECT_NEAR(selectiveFloatScore(network, p), score, 40.0f);
+        const bool queenside = chess::fileOf(board.kingSquare(chess::White)) < 4 &&
+                               chess::fileOf(board.kingSquare(chess::Black)) < 4;
+        const bool kingside = chess::fileOf(board.kingSquare(chess::White)) >= 4 &&
+                              chess::fileOf(board.kingSquare(chess::Black)) >= 4;
+        if (queenside) {
+            EXPECT_FLOAT_EQ(selectiveFloatScore(spread, p), selectiveFloatScore(flat, p));
+        }
+        if (kingside) {
+            const PackedPosition mirrored = mirroredFiles(p);
+            // The rows are summed in another order.
+            EXPECT_NEAR(selectiveFloatScore(spread, p), selectiveFloatScore(flat, mirrored), 0.01f);
+        }
     }
 }
 
@@ -180,15 +215,13 @@ TEST(SelectiveBlock, RoundsToTheScalesClampsOutputWeightsAndReadsBack) {
     network.outputWeights[2] = 0.25f;
     network.outputBias[1] = -0.125f;
     const std::vector<std::uint8_t> block = quantizeSelective(network);
-    EXPECT_EQ(valueAt<std::int16_t>(block, SelectiveFeatureWeightsOffset, 5), 505);
-    EXPECT_EQ(valueAt<std::int16_t>(block, SelectiveFeatureBiasOffset, 7), -128);  // -127.5
-    EXPECT_EQ(valueAt<std::int16_t>(block, SelectiveOutputWeightsOffset, 0),
-              SelectiveOutputWeightLimit);
-    EXPECT_EQ(valueAt<std::int16_t>(block, SelectiveOutputWeightsOffset, 1),
-              -SelectiveOutputWeightLimit);
-    EXPECT_EQ(valueAt<std::int16_t>(block, SelectiveOutputWeightsOffset, 2), SelectiveQB / 4);
-    EXPECT_EQ(valueAt<std::int32_t>(block, SelectiveOutputBiasOffset, 1),
-              -SelectiveQA * SelectiveQB / 8);
+    constexpr SelectiveBlockOffsets at = selectiveBlockOffsets(1);
+    EXPECT_EQ(valueAt<std::int16_t>(block, at.featureWeights, 5), 505);
+    EXPECT_EQ(valueAt<std::int16_t>(block, at.featureBias, 7), -128);  // -127.5
+    EXPECT_EQ(valueAt<std::int16_t>(block, at.outputWeights, 0), SelectiveOutputWeightLimit);
+    EXPECT_EQ(valueAt<std::int16_t>(block, at.outputWeights, 1), -SelectiveOutputWeightLimit);
+    EXPECT_EQ(valueAt<std::int16_t>(block, at.outputWeights, 2), SelectiveQB / 4);
+    EXPECT_EQ(valueAt<std::int32_t>(block, at.outputBias, 1), -SelectiveQA * SelectiveQB / 8);
 
     // Read back into floats and rounded again, the block is unchanged.
     EXPECT_EQ(quantizeSelective(dequantizeSelective(*selectiveWeightsOf(block))), block);
@@ -233,25 +266,28 @@ TEST(SelectiveTrainer, LossFallsOnATinySetAndQuantizingCostsLittle) {
 }
 
 TEST(SelectiveTrainer, ACheckpointResumesTheSameRun) {
-    const std::vector<PackedPosition> positions = randomPositions(4, 50, 6);
-    SelectiveCheckpoint straight;
-    straight.network = randomSelectiveNetwork(2);
-    SelectiveCheckpoint resumed = straight;
-    const auto ignore = [](const SelectiveEpochReport&) {};
-    trainSelective(straight, positions, positions, smallRun(2), ignore);
+    for (const SelectiveKingLayout* kings : {&SelectiveFlatKings, &SelectiveKings8}) {
+        SCOPED_TRACE(kings->name);
+        const std::vector<PackedPosition> positions = randomPositions(4, 50, 6);
+        SelectiveCheckpoint straight(randomSelectiveNetwork(2, *kings));
+        SelectiveCheckpoint resumed = straight;
+        const auto ignore = [](const SelectiveEpochReport&) {};
+        trainSelective(straight, positions, positions, smallRun(2), ignore);
 
-    const auto path = std::filesystem::temp_directory_path() / "quillorn_selective_test.ckpt";
-    trainSelective(resumed, positions, positions, smallRun(1), ignore);
-    writeSelectiveCheckpoint(path, resumed);
-    resumed = readSelectiveCheckpoint(path);
-    std::filesystem::remove(path);
-    EXPECT_EQ(resumed.epochs, 1);
-    trainSelective(resumed, positions, positions, smallRun(2), ignore);
+        const auto path = std::filesystem::temp_directory_path() / "quillorn_selective_test.ckpt";
+        trainSelective(resumed, positions, positions, smallRun(1), ignore);
+        writeSelectiveCheckpoint(path, resumed);
+        resumed = readSelectiveCheckpoint(path);
+        std::filesystem::remove(path);
+        EXPECT_EQ(resumed.epochs, 1);
+        trainSelective(resumed, positions, positions, smallRun(2), ignore);
 
-    EXPECT_EQ(resumed.optimizer.step, straight.optimizer.step);
-    EXPECT_EQ(resumed.network.featureWeights, straight.network.featureWeights);
-    EXPECT_EQ(resumed.network.outputWeights, straight.network.outputWeights);
-    EXPECT_EQ(resumed.network.outputBias, straight.network.outputBias);
+        EXPECT_EQ(resumed.optimizer.step, straight.optimizer.step);
+        EXPECT_EQ(resumed.network.featureWeights, straight.network.featureWeights);
+        EXPECT_EQ(resumed.network.outputWeights, straight.network.outputWeights);
+        EXPECT_EQ(resumed.network.outputBias, straight.network.outputBias);
+        EXPECT_EQ(resumed.network.layout, kings);
+    }
 }
 
 TEST(SelectiveTrainer, TheTeacherGivesTheEvaluationsExpectedScoreAndJoinsTheTarget) {

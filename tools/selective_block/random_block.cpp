@@ -38,26 +38,28 @@ void fill(std::vector<unsigned char>& block, std::uint64_t& state, std::size_t o
 
 }  // namespace
 
-std::vector<unsigned char> randomSelectiveBlock(std::uint64_t seed, RandomBlockLimits limits) {
-    std::vector<unsigned char> block(SelectiveBlockBytes, 0);
+std::vector<unsigned char> randomSelectiveBlock(std::uint64_t seed, RandomBlockLimits limits,
+                                                const SelectiveKingLayout& kings) {
+    const SelectiveBlockOffsets at = selectiveBlockOffsets(kings.buckets);
+    std::vector<unsigned char> block(at.bytes, 0);
     SelectiveHeader header{{'Q', 'L', 'S', 'N', 'E', 'T', '1', '\0'},
-                           SelectiveInputBuckets,
+                           static_cast<std::uint32_t>(kings.buckets),
                            SelectiveHidden,
                            SelectiveOutputBuckets,
                            SelectiveQA,
                            SelectiveQB,
                            SelectiveScale,
-                           SelectiveMirrored ? 1u : 0u,
+                           kings.mirrored ? 1u : 0u,
                            {}};
     std::memcpy(block.data(), &header, sizeof(header));
     std::uint64_t state = seed;
     constexpr std::size_t hidden = SelectiveHidden;
-    fill(block, state, SelectiveFeatureWeightsOffset,
-         std::size_t{SelectiveInputBuckets} * SelectiveFeatures * hidden, 2, limits.feature);
-    fill(block, state, SelectiveFeatureBiasOffset, hidden, 2, limits.feature);
-    fill(block, state, SelectiveOutputWeightsOffset,
-         std::size_t{SelectiveOutputBuckets} * 2 * hidden, 2, limits.output);
-    fill(block, state, SelectiveOutputBiasOffset, SelectiveOutputBuckets, 4, limits.bias);
+    fill(block, state, at.featureWeights,
+         static_cast<std::size_t>(kings.buckets) * SelectiveFeatures * hidden, 2, limits.feature);
+    fill(block, state, at.featureBias, hidden, 2, limits.feature);
+    fill(block, state, at.outputWeights, std::size_t{SelectiveOutputBuckets} * 2 * hidden, 2,
+         limits.output);
+    fill(block, state, at.outputBias, SelectiveOutputBuckets, 4, limits.bias);
     return block;
 }
 

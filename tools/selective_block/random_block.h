@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "eval/selective_net_layout.h"
+
 namespace quillorn {
 
 // Each value is uniform within its limit: feature weights and biases within
@@ -17,7 +19,10 @@ struct RandomBlockLimits {
     std::int32_t bias = 20000;
 };
 
-// A whole block, header included; the same bytes for the same seed.
-std::vector<unsigned char> randomSelectiveBlock(std::uint64_t seed, RandomBlockLimits limits = {});
+// A whole block of the king layout `kings`, header included; the same bytes
+// for the same seed.
+std::vector<unsigned char> randomSelectiveBlock(
+    std::uint64_t seed, RandomBlockLimits limits = {},
+    const SelectiveKingLayout& kings = SelectiveFlatKings);
 
 }  // namespace quillorn

@@ -10,16 +10,16 @@
 namespace quillorn::train {
 namespace {
 
-SelectiveHeader layoutHeader() {
+SelectiveHeader layoutHeader(const SelectiveKingLayout& kings) {
     SelectiveHeader header{};
     std::memcpy(header.magic, "QLSNET1", 8);
-    header.inputBuckets = SelectiveInputBuckets;
+    header.inputBuckets = static_cast<std::uint32_t>(kings.buckets);
     header.hidden = SelectiveHidden;
     header.outputBuckets = SelectiveOutputBuckets;
     header.qa = SelectiveQA;
     header.qb = SelectiveQB;
     header.scale = SelectiveScale;
-    header.mirrored = SelectiveMirrored ? 1 : 0;
+    header.mirrored = kings.mirrored ? 1 : 0;
     return header;
 }
 
@@ -32,28 +32,27 @@ void putValues(std::vector<std::uint8_t>& block, std::size_t offset,
     }
 }
 
-std::vector<float> scaled(const auto& values, float scale) {
-    std::vector<float> out(values.size());
-    for (std::size_t i = 0; i < values.size(); ++i) out[i] = static_cast<float>(values[i]) / scale;
-    return out;
+// The first out.size() values, divided by scale.
+void scaled(std::vector<float>& out, const auto& values, float scale) {
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = static_cast<float>(values[i]) / scale;
 }
 
 }  // namespace
 
 std::vector<std::uint8_t> quantizeSelective(const SelectiveNetwork& network) {
-    std::vector<std::uint8_t> block(SelectiveBlockBytes, 0);
-    const SelectiveHeader header = layoutHeader();
+    const SelectiveBlockOffsets at = selectiveBlockOffsets(network.layout->buckets);
+    std::vector<std::uint8_t> block(at.bytes, 0);
+    const SelectiveHeader header = layoutHeader(*network.layout);
     std::memcpy(block.data(), &header, sizeof header);
     constexpr float QA = SelectiveQA;
     constexpr long Limit = SelectiveOutputWeightLimit;
-    putValues<std::int16_t>(block, SelectiveFeatureWeightsOffset, network.featureWeights, QA,
-                            INT16_MIN, INT16_MAX);
-    putValues<std::int16_t>(block, SelectiveFeatureBiasOffset, network.featureBias, QA, INT16_MIN,
+    putValues<std::int16_t>(block, at.featureWeights, network.featureWeights, QA, INT16_MIN,
                             INT16_MAX);
-    putValues<std::int16_t>(block, SelectiveOutputWeightsOffset, network.outputWeights, SelectiveQB,
-                            -Limit, Limit);
-    putValues<std::int32_t>(block, SelectiveOutputBiasOffset, network.outputBias, QA * SelectiveQB,
-                            INT32_MIN, INT32_MAX);
+    putValues<std::int16_t>(block, at.featureBias, network.featureBias, QA, INT16_MIN, INT16_MAX);
+    putValues<std::int16_t>(block, at.outputWeights, network.outputWeights, SelectiveQB, -Limit,
+                            Limit);
+    putValues<std::int32_t>(block, at.outputBias, network.outputBias, QA * SelectiveQB, INT32_MIN,
+                            INT32_MAX);
     return block;
 }
 
@@ -65,11 +64,11 @@ std::unique_ptr<SelectiveWeights> selectiveWeightsOf(const std::vector<std::uint
 }
 
 SelectiveNetwork dequantizeSelective(const SelectiveWeights& weights) {
-    SelectiveNetwork network;
-    network.featureWeights = scaled(weights.featureWeights, SelectiveQA);
-    network.featureBias = scaled(weights.featureBias, SelectiveQA);
-    network.outputWeights = scaled(weights.outputWeights, SelectiveQB);
-    network.outputBias = scaled(weights.outputBias, float{SelectiveQA * SelectiveQB});
+    SelectiveNetwork network(*weights.layout);
+    scaled(network.featureWeights, weights.featureWeights, SelectiveQA);
+    scaled(network.featureBias, weights.featureBias, SelectiveQA);
+    scaled(network.outputWeights, weights.outputWeights, SelectiveQB);
+    scaled(network.outputBias, weights.outputBias, float{SelectiveQA * SelectiveQB});
     return network;
 }
 

@@ -12,8 +12,8 @@
 
 namespace quillorn::train {
 
-// SelectiveBlockBytes bytes: the header of this build's layout, then every
-// value rounded to its integer scale (output weights clamped to the limit).
+// The header of the network's shape and king layout, then every value
+// rounded to its integer scale (output weights clamped to the limit).
 std::vector<std::uint8_t> quantizeSelective(const SelectiveNetwork& network);
 
 // The engine's tensors of a block; throws std::runtime_error with the

@@ -19,10 +19,11 @@ struct CheckpointHeader {
     std::uint64_t step;
 };
 
-CheckpointHeader headerOf(int epochs, long step) {
+// The layout is named by its bucket count, which no two layouts share.
+CheckpointHeader headerOf(const SelectiveKingLayout& kings, int epochs, long step) {
     CheckpointHeader h{};
     std::memcpy(h.magic, Magic, sizeof Magic);
-    h.inputBuckets = SelectiveInputBuckets;
+    h.inputBuckets = static_cast<std::uint32_t>(kings.buckets);
     h.hidden = SelectiveHidden;
     h.outputBuckets = SelectiveOutputBuckets;
     h.epochs = static_cast<std::uint32_t>(epochs);
@@ -43,7 +44,7 @@ void forEachTensor(auto& network, auto& optimizer, Fn&& fn) {
 
 void writeSelectiveCheckpoint(const std::filesystem::path& path, const SelectiveCheckpoint& c) {
     std::vector<std::uint8_t> bytes(sizeof(CheckpointHeader));
-    const CheckpointHeader header = headerOf(c.epochs, c.optimizer.step);
+    const CheckpointHeader header = headerOf(*c.network.layout, c.epochs, c.optimizer.step);
     std::memcpy(bytes.data(), &header, sizeof header);
     const auto append = [&bytes](const std::vector<float>& values) {
         const std::size_t at = bytes.size();
@@ -60,15 +61,20 @@ void writeSelectiveCheckpoint(const std::filesystem::path& path, const Selective
 
 SelectiveCheckpoint readSelectiveCheckpoint(const std::filesystem::path& path) {
     const std::vector<std::uint8_t> bytes = readFileBytes(path);
-    SelectiveCheckpoint c;
     CheckpointHeader header{};
-    const CheckpointHeader expected = headerOf(0, 0);
     if (bytes.size() >= sizeof header) std::memcpy(&header, bytes.data(), sizeof header);
+    const SelectiveKingLayout* kings =
+        header.inputBuckets <= SelectiveMaxInputBuckets
+            ? selectiveKingLayout(static_cast<int>(header.inputBuckets))
+            : nullptr;
+    const CheckpointHeader expected =
+        headerOf(kings != nullptr ? *kings : SelectiveFlatKings, 0, 0);
     if (bytes.size() < sizeof header || std::memcmp(header.magic, Magic, sizeof Magic) != 0 ||
-        header.inputBuckets != expected.inputBuckets || header.hidden != expected.hidden ||
+        kings == nullptr || header.hidden != expected.hidden ||
         header.outputBuckets != expected.outputBuckets) {
         throw std::runtime_error(path.string() + ": not a checkpoint of this network's shape");
     }
+    SelectiveCheckpoint c{SelectiveNetwork(*kings)};
     std::size_t at = sizeof header;
     const auto take = [&](std::vector<float>& values) {
         const std::size_t n = values.size() * sizeof(float);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <utility>
 
 #include "tools/train/selective_network.h"
 
@@ -12,6 +13,11 @@ struct SelectiveCheckpoint {
     SelectiveNetwork network;
     SelectiveOptimizer optimizer;
     int epochs = 0;
+
+    SelectiveCheckpoint() = default;
+    // A fresh run from `start`, the optimizer sized for its layout.
+    explicit SelectiveCheckpoint(SelectiveNetwork start)
+        : network(std::move(start)), optimizer(*network.layout) {}
 };
 
 // Writes through a temporary file and a rename.

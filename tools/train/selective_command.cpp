@@ -26,6 +26,9 @@ const cli::Usage SelectiveUsage{
     {{"data", "FILE|FOLDER[,...]", "self-play data files; a folder gives its shard-*.bin", true},
      {"out", "FILE", "trained block; its folder is created", true},
      {"init", "random|FILE", "start: random, a checkpoint or a block (default random)"},
+     {"king-buckets", "1|4|8",
+      "king-bucket layout (eval/selective_net_layout.h; default --init's, 1 for random); "
+      "from a 1-bucket --init every bucket starts as its copy"},
      {"resume", "0|1", "1: go on from --out.ckpt (default 0)"},
      {"epochs", "N", "epochs in all, a resumed run's included (default 10)"},
      {"batch", "N", "positions per step (default 16384)"},
@@ -41,13 +44,27 @@ const cli::Usage SelectiveUsage{
 
 namespace {
 
-SelectiveNetwork initialNetwork(const std::string& init, std::uint64_t seed) {
-    if (init == "random") return randomSelectiveNetwork(seed);
-    const std::vector<std::uint8_t> bytes = readFileBytes(init);
-    if (bytes.size() >= 8 && std::memcmp(bytes.data(), "QLSNET1", 8) == 0) {
-        return dequantizeSelective(*selectiveWeightsOf(bytes));
+const SelectiveKingLayout* kingLayoutNamed(const std::string& name) {
+    for (const SelectiveKingLayout* layout : SelectiveKingLayouts) {
+        if (name == layout->name) return layout;
     }
-    return readSelectiveCheckpoint(init).network;
+    throw cli::UsageError("--king-buckets must be 1, 4 or 8");
+}
+
+// The start in the layout asked for (null: whatever the start has).
+SelectiveNetwork initialNetwork(const std::string& init, const SelectiveKingLayout* kings,
+                                std::uint64_t seed) {
+    if (init == "random") return randomSelectiveNetwork(seed, kings ? *kings : SelectiveFlatKings);
+    const std::vector<std::uint8_t> bytes = readFileBytes(init);
+    SelectiveNetwork start = bytes.size() >= 8 && std::memcmp(bytes.data(), "QLSNET1", 8) == 0
+                                 ? dequantizeSelective(*selectiveWeightsOf(bytes))
+                                 : readSelectiveCheckpoint(init).network;
+    if (kings == nullptr || kings == start.layout) return start;
+    if (start.layout->buckets != 1) {
+        throw cli::UsageError("--init has " + std::to_string(start.layout->buckets) +
+                              " king buckets; only a 1-bucket network spreads over others");
+    }
+    return spreadOverKingBuckets(start, *kings);
 }
 
 }  // namespace
@@ -81,12 +98,20 @@ int trainSelectiveCommand(const cli::Arguments& args) {
             networkFromBlock(selfplay::readBlock(args.text("teacher", ""), ModelFloats));
     }
 
+    const SelectiveKingLayout* kings =
+        args.has("king-buckets") ? kingLayoutNamed(args.text("king-buckets", "")) : nullptr;
     SelectiveCheckpoint state;
     if (resume) {
         state = readSelectiveCheckpoint(out + ".ckpt");
+        if (kings != nullptr && kings != state.network.layout) {
+            throw cli::UsageError("--king-buckets differs from the checkpoint's layout");
+        }
     } else {
-        state.network = initialNetwork(args.text("init", "random"), settings.seed);
+        state =
+            SelectiveCheckpoint(initialNetwork(args.text("init", "random"), kings, settings.seed));
     }
+    std::printf("king buckets %s%s\n", state.network.layout->name,
+                state.network.layout->mirrored ? ", mirrored" : "");
 
     const SelectiveData data = loadSelectiveData(selfplay::dataFilesOf(args.text("data", "")));
     if (data.train.empty() || data.validation.empty()) {

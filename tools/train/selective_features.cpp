@@ -7,22 +7,23 @@
 
 namespace quillorn::train {
 
-SelectiveFeatureRows selectiveFeatureRows(const selfplay::PackedPosition& p) {
+SelectiveFeatureRows selectiveFeatureRows(const selfplay::PackedPosition& p,
+                                          const SelectiveKingLayout& kings) {
     int squares[32];
     int pieces[32];
-    int kings[2] = {0, 0};
+    int kingSquares[2] = {0, 0};
     int count = 0;
     for (std::uint64_t rest = p.occupancy; rest != 0; rest &= rest - 1, ++count) {
         squares[count] = std::countr_zero(rest);
         pieces[count] = (p.pieces[count / 2] >> (4 * (count % 2))) & 15;
         if (chess::typeOf(pieces[count]) == chess::King) {
-            kings[chess::colourOf(pieces[count])] = squares[count];
+            kingSquares[chess::colourOf(pieces[count])] = squares[count];
         }
     }
     SelectiveFeatureRows features;
     features.count = count;
     for (int perspective = 0; perspective < 2; ++perspective) {
-        const SelectiveView view = selectiveView(perspective, kings[perspective]);
+        const SelectiveView view = selectiveView(kings, perspective, kingSquares[perspective]);
         for (int i = 0; i < count; ++i) {
             features.rows[perspective][i] = selectiveRow(perspective, view, pieces[i], squares[i]);
         }

@@ -13,7 +13,8 @@ struct SelectiveFeatureRows {
     int rows[2][32];  // by perspective: 0 white, 1 black
 };
 
-SelectiveFeatureRows selectiveFeatureRows(const selfplay::PackedPosition& p);
+SelectiveFeatureRows selectiveFeatureRows(const selfplay::PackedPosition& p,
+                                          const SelectiveKingLayout& kings);
 
 int selectiveOutputBucketOf(const selfplay::PackedPosition& p);
 

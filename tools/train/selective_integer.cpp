@@ -7,7 +7,7 @@
 namespace quillorn::train {
 
 int selectiveIntegerScore(const SelectiveWeights& weights, const selfplay::PackedPosition& p) {
-    const SelectiveFeatureRows features = selectiveFeatureRows(p);
+    const SelectiveFeatureRows features = selectiveFeatureRows(p, *weights.layout);
     std::int16_t acc[2][SelectiveHidden];
     for (int perspective = 0; perspective < 2; ++perspective) {
         std::copy_n(weights.featureBias.data(), SelectiveHidden, acc[perspective]);

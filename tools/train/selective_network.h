@@ -13,14 +13,21 @@
 
 namespace quillorn::train {
 
+// The feature rows of a layout: 768 per king bucket.
+inline std::size_t selectiveRowsOf(const SelectiveKingLayout& layout) {
+    return static_cast<std::size_t>(layout.buckets) * SelectiveFeatures;
+}
+
 struct SelectiveNetwork {
-    std::vector<float> featureWeights;  // [SelectiveRows][SelectiveHidden]
+    const SelectiveKingLayout* layout;
+    std::vector<float> featureWeights;  // [selectiveRowsOf(layout)][SelectiveHidden]
     std::vector<float> featureBias;     // [SelectiveHidden]
     std::vector<float> outputWeights;   // [SelectiveOutputBuckets][2 * SelectiveHidden]
     std::vector<float> outputBias;      // [SelectiveOutputBuckets]
 
-    SelectiveNetwork()
-        : featureWeights(static_cast<std::size_t>(SelectiveRows) * SelectiveHidden),
+    explicit SelectiveNetwork(const SelectiveKingLayout& kings = SelectiveFlatKings)
+        : layout(&kings),
+          featureWeights(selectiveRowsOf(kings) * SelectiveHidden),
           featureBias(SelectiveHidden),
           outputWeights(static_cast<std::size_t>(SelectiveOutputBuckets) * 2 * SelectiveHidden),
           outputBias(SelectiveOutputBuckets) {}
@@ -28,11 +35,14 @@ struct SelectiveNetwork {
 
 // Adam's moments of each of the network's tensors, and the steps taken.
 struct SelectiveOptimizer {
-    AdamMoments featureWeights{std::size_t{SelectiveRows} * SelectiveHidden};
+    AdamMoments featureWeights;
     AdamMoments featureBias{SelectiveHidden};
     AdamMoments outputWeights{std::size_t{SelectiveOutputBuckets} * 2 * SelectiveHidden};
     AdamMoments outputBias{SelectiveOutputBuckets};
     long step = 0;
+
+    explicit SelectiveOptimizer(const SelectiveKingLayout& kings = SelectiveFlatKings)
+        : featureWeights(selectiveRowsOf(kings) * SelectiveHidden) {}
 };
 
 // A position's feature sums stay within int16 with 32 pieces and the bias at
@@ -46,6 +56,14 @@ constexpr ValueRange SelectiveOutputBiasRange{-1000.0f, 1000.0f};
 
 // Small random feature weights, a positive bias so that most units start
 // inside the clip, small random output weights.
-SelectiveNetwork randomSelectiveNetwork(std::uint64_t seed);
+SelectiveNetwork randomSelectiveNetwork(std::uint64_t seed,
+                                        const SelectiveKingLayout& kings = SelectiveFlatKings);
+
+// A network of one king bucket spread over the buckets of `kings`, each
+// bucket a copy of its rows: the start of a bucketed network from a trained
+// one. The view of a mirrored layout reads a king on files e-h's rows
+// mirrored, which a network trained on mirrored positions has learnt alike.
+SelectiveNetwork spreadOverKingBuckets(const SelectiveNetwork& network,
+                                       const SelectiveKingLayout& kings);
 
 }  // namespace quillorn::train

@@ -32,7 +32,7 @@ const float* outputWeightsOf(const SelectiveNetwork& network, int bucket) {
 }
 
 void forward(const SelectiveNetwork& network, const selfplay::PackedPosition& p, Forward& f) {
-    f.features = selectiveFeatureRows(p);
+    f.features = selectiveFeatureRows(p, *network.layout);
     for (int perspective = 0; perspective < 2; ++perspective) {
         float* acc = f.acc[perspective];
         std::copy_n(network.featureBias.data(), H, acc);
@@ -72,9 +72,9 @@ struct Gradients {
     std::vector<float> outputBias;
     double loss = 0;
 
-    Gradients()
-        : featureWeights(std::size_t{SelectiveRows} * H),
-          touched(SelectiveRows),
+    explicit Gradients(std::size_t rows)
+        : featureWeights(rows * H),
+          touched(rows),
           featureBias(H),
           outputWeights(std::size_t{SelectiveOutputBuckets} * 2 * H),
           outputBias(SelectiveOutputBuckets) {}
@@ -144,7 +144,7 @@ void applyGradients(SelectiveCheckpoint& state, const std::vector<Gradients>& gr
         }
     };
     runThreads(threads, [&](int t) {
-        const Slice rows = sliceOf(SelectiveRows, t, threads);
+        const Slice rows = sliceOf(selectiveRowsOf(*network.layout), t, threads);
         std::vector<float> sum(H);
         for (std::size_t row = rows.begin; row < rows.end; ++row) {
             if (std::none_of(grads.begin(), grads.end(),
@@ -220,7 +220,8 @@ void trainSelective(SelectiveCheckpoint& state, const std::vector<selfplay::Pack
                     const std::function<void(const SelectiveEpochReport&)>& onEpoch,
                     const std::vector<float>& teacher) {
     const int threads = settings.threads;
-    std::vector<Gradients> grads(static_cast<std::size_t>(threads));
+    std::vector<Gradients> grads(static_cast<std::size_t>(threads),
+                                 Gradients(selectiveRowsOf(*state.network.layout)));
     std::vector<std::uint32_t> order(train.size());
     const auto batchSize = static_cast<std::size_t>(settings.batchSize);
     for (int epoch = state.epochs; epoch < settings.epochs; ++epoch) {
