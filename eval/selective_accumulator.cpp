@@ -1,10 +1,21 @@
 #include "eval/selective_accumulator.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace quillorn {
 
 namespace {
+
+void addRow(std::int16_t* values, const std::int16_t* row) {
+    for (int i = 0; i < SelectiveHidden; ++i)
+        values[i] = static_cast<std::int16_t>(values[i] + row[i]);
+}
+
+void subtractRow(std::int16_t* values, const std::int16_t* row) {
+    for (int i = 0; i < SelectiveHidden; ++i)
+        values[i] = static_cast<std::int16_t>(values[i] - row[i]);
+}
 
 void buildPerspective(SelectiveAccumulator& slot, const chess::Board& board,
                       const SelectiveWeights& weights, int perspective) {
@@ -14,12 +25,48 @@ void buildPerspective(SelectiveAccumulator& slot, const chess::Board& board,
     for (int i = 0; i < SelectiveHidden; ++i) values[i] = weights.featureBias[i];
     for (chess::Bitboard occupied = board.occupied(); occupied; occupied &= occupied - 1) {
         const int square = std::countr_zero(occupied);
-        const std::int16_t* row =
-            weights.featureRow(selectiveRow(perspective, view, board.mailbox[square], square));
-        for (int i = 0; i < SelectiveHidden; ++i) {
-            values[i] = static_cast<std::int16_t>(values[i] + row[i]);
-        }
+        addRow(values,
+               weights.featureRow(selectiveRow(perspective, view, board.mailbox[square], square)));
     }
+}
+
+// The perspective's sums for the board, from the cache's entry of its view:
+// the entry takes the board's pieces, then the slot takes the entry's sums.
+void refreshPerspective(SelectiveAccumulator& slot, const chess::Board& board,
+                        const SelectiveWeights& weights, int perspective,
+                        SelectiveRefreshCache& cache) {
+    if (cache.weights != &weights) {
+        for (auto& side : cache.entries) {
+            for (auto& entry : side) entry.built = false;
+        }
+        cache.weights = &weights;
+    }
+    const SelectiveView view = weights.view(perspective, board.kingSquare(perspective));
+    SelectiveRefreshCache::Entry& entry =
+        cache.entries[perspective][view.bucket * 2 + ((view.flip & 7) != 0)];
+    if (!entry.built) {
+        for (int i = 0; i < SelectiveHidden; ++i) entry.values[i] = weights.featureBias[i];
+        for (chess::Bitboard& pieces : entry.pieces) pieces = 0;
+        entry.built = true;
+    }
+    for (int piece = 0; piece < 12; ++piece) {
+        const chess::Bitboard now =
+            board.pieces[chess::typeOf(piece)] & board.colours[chess::colourOf(piece)];
+        const chess::Bitboard before = entry.pieces[piece];
+        for (chess::Bitboard gone = before & ~now; gone; gone &= gone - 1) {
+            const int square = std::countr_zero(gone);
+            subtractRow(entry.values,
+                        weights.featureRow(selectiveRow(perspective, view, piece, square)));
+        }
+        for (chess::Bitboard added = now & ~before; added; added &= added - 1) {
+            const int square = std::countr_zero(added);
+            addRow(entry.values,
+                   weights.featureRow(selectiveRow(perspective, view, piece, square)));
+        }
+        entry.pieces[piece] = now;
+    }
+    slot.view[perspective] = view;
+    std::copy_n(entry.values, SelectiveHidden, slot.values[perspective]);
 }
 
 template <int Count>
@@ -66,7 +113,8 @@ bool selectiveRefreshes(const AccumulatorChange& change, const SelectiveWeights&
 
 void applySelectiveChange(SelectiveAccumulator& child, const SelectiveAccumulator& parent,
                           const AccumulatorChange& change, const chess::Board& board,
-                          const SelectiveWeights& weights, SelectiveKernel kernel) {
+                          const SelectiveWeights& weights, SelectiveKernel kernel,
+                          SelectiveRefreshCache* cache) {
     if (change.move == chess::NoMove) {  // a null move changes no piece
         child = parent;
         return;
@@ -88,7 +136,11 @@ void applySelectiveChange(SelectiveAccumulator& child, const SelectiveAccumulato
 
     for (int k = 0; k < 2; ++k) {
         if (k == refreshed) {
-            buildPerspective(child, board, weights, k);
+            if (cache != nullptr) {
+                refreshPerspective(child, board, weights, k, *cache);
+            } else {
+                buildPerspective(child, board, weights, k);
+            }
             continue;
         }
         const SelectiveView view = parent.view[k];

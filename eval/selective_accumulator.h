@@ -24,6 +24,22 @@ struct alignas(64) SelectiveAccumulator {
     SelectiveView view[2];
 };
 
+// A thread's last sums of each perspective in each view (king bucket and
+// mirror side), with the pieces they hold: a perspective whose king changes
+// its view starts from that view's entry and adds or takes away only the
+// pieces that differ, far fewer than a position's, instead of summing every
+// piece afresh. Entries are built on first use and belong to one set of
+// weights.
+struct SelectiveRefreshCache {
+    struct alignas(64) Entry {
+        std::int16_t values[SelectiveHidden];
+        chess::Bitboard pieces[12];  // by piece code
+        bool built = false;
+    };
+    const SelectiveWeights* weights = nullptr;
+    Entry entries[2][SelectiveMaxInputBuckets * 2];  // by perspective, bucket and mirror side
+};
+
 // Which form of the inner loops to run: the widest vector form the build
 // has (the scalar one where it has none), or the scalar one.
 enum class SelectiveKernel { Vector, Scalar };
@@ -37,10 +53,11 @@ bool selectiveRefreshes(const AccumulatorChange& change, const SelectiveWeights&
 
 // Derives child from parent for a change (a null move's, without a move,
 // copies it); `board` is the child's position, read only for a perspective
-// that selectiveRefreshes rebuilds.
+// that selectiveRefreshes rebuilds, through `cache` where one is given.
 void applySelectiveChange(SelectiveAccumulator& child, const SelectiveAccumulator& parent,
                           const AccumulatorChange& change, const chess::Board& board,
                           const SelectiveWeights& weights,
-                          SelectiveKernel kernel = SelectiveKernel::Vector);
+                          SelectiveKernel kernel = SelectiveKernel::Vector,
+                          SelectiveRefreshCache* cache = nullptr);
 
 }  // namespace quillorn

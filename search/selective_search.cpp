@@ -74,7 +74,8 @@ void deriveAccumulator(ThreadState& thread, int ply) {
     for (int p = ready + 1; p <= ply; ++p) {
         PlyState& state = tables.at(p);
         applySelectiveChange(tables.accumulators[p], tables.accumulators[p - 1],
-                             state.accumulatorChange, thread.board, selectiveWeights());
+                             state.accumulatorChange, thread.board, selectiveWeights(),
+                             SelectiveKernel::Vector, &tables.refreshCache);
         state.accumulatorReady = true;
     }
 }

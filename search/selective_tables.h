@@ -55,6 +55,8 @@ struct SelectiveTables {
     // The network's sums of each ply of the current line (the root's built
     // before the search).
     std::array<SelectiveAccumulator, StackSlots> accumulators;
+    // Where a perspective whose king changes its view is rebuilt from.
+    SelectiveRefreshCache refreshCache;
     // Not learned: the current depth's nodes below each root move, for the
     // time rule; every depth starts it afresh.
     RootMoveNodes rootNodes;

@@ -39,8 +39,8 @@ struct Walk {
 // Random games, with a null move now and then, on a small random block and
 // on one at the limits the layout allows (where the output sum wraps), of
 // one king bucket and of eight mirrored ones: every incremental slot, vector
-// or scalar, equals a rebuild of its position, and the vector and scalar
-// scores agree.
+// or scalar, with or without the refresh cache, equals a rebuild of its
+// position, and the vector and scalar scores agree.
 TEST(SelectiveAccumulatorTest, RandomGamesMatchRebuildsAndTheScalarForm) {
     const Walk walks[] = {
         {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", false},
@@ -66,6 +66,7 @@ TEST(SelectiveAccumulatorTest, RandomGamesMatchRebuildsAndTheScalarForm) {
         const bool bucketed = block >= 2;
         const auto weights = readSelectiveBlock(
             randomSelectiveBlock(rng(), limits, bucketed ? SelectiveKings8 : SelectiveFlatKings));
+        const auto cache = std::make_unique<SelectiveRefreshCache>();
         for (const Walk& walk : walks) {
             SCOPED_TRACE(walk.fen);
             for (int game = 0; game < 4; ++game) {
@@ -89,7 +90,7 @@ TEST(SelectiveAccumulatorTest, RandomGamesMatchRebuildsAndTheScalarForm) {
                         ++seen[chess::moveType(m)];
                         chess::makeMove(board, m);
                     }
-                    SelectiveAccumulator rebuilt, scalar;
+                    SelectiveAccumulator rebuilt, scalar, cached;
                     buildSelectiveAccumulator(rebuilt, board, *weights);
                     applySelectiveChange(stack[ply + 1], stack[ply], change, board, *weights);
                     applySelectiveChange(scalar, stack[ply], change, board, *weights,
@@ -98,6 +99,9 @@ TEST(SelectiveAccumulatorTest, RandomGamesMatchRebuildsAndTheScalarForm) {
                         << "game " << game << " ply " << ply << " move "
                         << (nullMove ? "null" : chess::moveToUci(m, walk.chess960));
                     ASSERT_TRUE(sameSums(scalar, rebuilt));
+                    applySelectiveChange(cached, stack[ply], change, board, *weights,
+                                         SelectiveKernel::Vector, cache.get());
+                    ASSERT_TRUE(sameSums(cached, rebuilt));
                     for (int k = 0; k < 2; ++k) {
                         mirrorCrossings +=
                             ((stack[ply].view[k].flip ^ rebuilt.view[k].flip) & 7) != 0;

@@ -183,8 +183,7 @@ TEST(SelectiveBlock, HoldsTheHeaderAndTheIntegerNetworkTheEngineComputes) {
 }
 
 // Spread over mirrored buckets, a network scores alike wherever both kings
-// stand on files a-d (each bucket is a copy), and a king on files e-h reads
-// its rows mirrored.
+// stand on files e-h, and as the mirror image where both stand on a-d.
 TEST(SelectiveBlock, SpreadingOverKingBucketsCopiesEveryBucket) {
     const SelectiveNetwork flat = randomSelectiveNetwork(6);
     const SelectiveNetwork spread = spreadOverKingBuckets(flat, SelectiveKings8);
@@ -195,10 +194,10 @@ TEST(SelectiveBlock, SpreadingOverKingBucketsCopiesEveryBucket) {
                                chess::fileOf(board.kingSquare(chess::Black)) < 4;
         const bool kingside = chess::fileOf(board.kingSquare(chess::White)) >= 4 &&
                               chess::fileOf(board.kingSquare(chess::Black)) >= 4;
-        if (queenside) {
+        if (kingside) {
             EXPECT_FLOAT_EQ(selectiveFloatScore(spread, p), selectiveFloatScore(flat, p));
         }
-        if (kingside) {
+        if (queenside) {
             const PackedPosition mirrored = mirroredFiles(p);
             // The rows are summed in another order.
             EXPECT_NEAR(selectiveFloatScore(spread, p), selectiveFloatScore(flat, mirrored), 0.01f);

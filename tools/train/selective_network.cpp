@@ -20,9 +20,15 @@ SelectiveNetwork randomSelectiveNetwork(std::uint64_t seed, const SelectiveKingL
 SelectiveNetwork spreadOverKingBuckets(const SelectiveNetwork& network,
                                        const SelectiveKingLayout& kings) {
     SelectiveNetwork spread(kings);
-    const std::size_t rows = selectiveRowsOf(*network.layout) * SelectiveHidden;
-    for (std::size_t at = 0; at < spread.featureWeights.size(); at += rows) {
-        std::copy_n(network.featureWeights.begin(), rows, spread.featureWeights.begin() + at);
+    const int mirror = kings.mirrored ? 7 : 0;
+    constexpr std::size_t H = SelectiveHidden;
+    for (int bucket = 0; bucket < kings.buckets; ++bucket) {
+        for (int row = 0; row < SelectiveFeatures; ++row) {
+            const int source = (row & ~63) | ((row & 63) ^ mirror);
+            std::copy_n(network.featureWeights.begin() + static_cast<std::ptrdiff_t>(source * H), H,
+                        spread.featureWeights.begin() +
+                            static_cast<std::ptrdiff_t>((bucket * SelectiveFeatures + row) * H));
+        }
     }
     spread.featureBias = network.featureBias;
     spread.outputWeights = network.outputWeights;

@@ -59,10 +59,12 @@ constexpr ValueRange SelectiveOutputBiasRange{-1000.0f, 1000.0f};
 SelectiveNetwork randomSelectiveNetwork(std::uint64_t seed,
                                         const SelectiveKingLayout& kings = SelectiveFlatKings);
 
-// A network of one king bucket spread over the buckets of `kings`, each
-// bucket a copy of its rows: the start of a bucketed network from a trained
-// one. The view of a mirrored layout reads a king on files e-h's rows
-// mirrored, which a network trained on mirrored positions has learnt alike.
+// A network of one king bucket spread over the buckets of `kings`: the start
+// of a bucketed network from a trained one. Each bucket of a mirrored layout
+// holds the rows of the mirrored squares, so that a perspective whose king
+// stands on files e-h, as it mostly does (at home or castled short), scores
+// exactly as the one-bucket network; a king on files a-d sees the mirror
+// image. (Averaging a row with its mirror image scores far worse.)
 SelectiveNetwork spreadOverKingBuckets(const SelectiveNetwork& network,
                                        const SelectiveKingLayout& kings);
 
