@@ -69,6 +69,17 @@ void refreshPerspective(SelectiveAccumulator& slot, const chess::Board& board,
     std::copy_n(entry.values, SelectiveHidden, slot.values[perspective]);
 }
 
+// Out of line, so that the incremental loop stays small.
+[[gnu::noinline]] void rebuildPerspective(SelectiveAccumulator& slot, const chess::Board& board,
+                                          const SelectiveWeights& weights, int perspective,
+                                          SelectiveRefreshCache* cache) {
+    if (cache != nullptr) {
+        refreshPerspective(slot, board, weights, perspective, *cache);
+    } else {
+        buildPerspective(slot, board, weights, perspective);
+    }
+}
+
 template <int Count>
 void updatePerspective(std::int16_t* child, const std::int16_t* parent,
                        const std::int16_t* const* rows, SelectiveKernel kernel) {
@@ -103,7 +114,7 @@ void buildSelectiveAccumulator(SelectiveAccumulator& slot, const chess::Board& b
 
 bool selectiveRefreshes(const AccumulatorChange& change, const SelectiveWeights& weights) {
     if (change.moved == chess::NoPiece || chess::typeOf(change.moved) != chess::King ||
-        !weights.kingViews()) {
+        !weights.kingViews) {
         return false;
     }
     const int side = chess::colourOf(change.moved);
@@ -135,14 +146,7 @@ void applySelectiveChange(SelectiveAccumulator& child, const SelectiveAccumulato
                                                               : -1;  // the mover's perspective
 
     for (int k = 0; k < 2; ++k) {
-        if (k == refreshed) {
-            if (cache != nullptr) {
-                refreshPerspective(child, board, weights, k, *cache);
-            } else {
-                buildPerspective(child, board, weights, k);
-            }
-            continue;
-        }
+        if (k == refreshed) continue;
         const SelectiveView view = parent.view[k];
         child.view[k] = view;
         const auto row = [&](int piece, int square) {
@@ -159,6 +163,9 @@ void applySelectiveChange(SelectiveAccumulator& child, const SelectiveAccumulato
         } else {
             updatePerspective<4>(child.values[k], parent.values[k], rows, kernel);
         }
+    }
+    if (refreshed >= 0) [[unlikely]] {
+        rebuildPerspective(child, board, weights, refreshed, cache);
     }
 }
 

@@ -86,6 +86,7 @@ std::unique_ptr<SelectiveWeights> readSelectiveBlock(std::span<const unsigned ch
     auto weights = std::make_unique<SelectiveWeights>();
     const SelectiveKingLayout& layout = *layoutOf(headerOf(block));
     weights->layout = &layout;
+    weights->kingViews = layout.buckets > 1 || layout.mirrored;
     for (int perspective = 0; perspective < 2; ++perspective) {
         for (int king = 0; king < 64; ++king) {
             weights->views[static_cast<std::size_t>(perspective)][static_cast<std::size_t>(king)] =

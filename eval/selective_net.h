@@ -36,11 +36,6 @@ constexpr SelectiveView selectiveView(const SelectiveKingLayout& layout, int per
 constexpr int SelectiveMaxRows = SelectiveMaxInputBuckets * SelectiveFeatures;
 
 struct SelectiveWeights {
-    // The block's king layout, and each perspective's view by its king's
-    // square, looked up when a king moves.
-    const SelectiveKingLayout* layout = &SelectiveFlatKings;
-    std::array<std::array<SelectiveView, 64>, 2> views{};
-
     // The rows of layout->buckets buckets are used, the rest are zero.
     alignas(64) std::array<std::int16_t, SelectiveMaxRows * SelectiveHidden> featureWeights;
     alignas(64) std::array<std::int16_t, SelectiveHidden> featureBias;
@@ -48,6 +43,13 @@ struct SelectiveWeights {
     alignas(
         64) std::array<std::int16_t, SelectiveOutputBuckets * 2 * SelectiveHidden> outputWeights;
     alignas(64) std::array<std::int32_t, SelectiveOutputBuckets> outputBias;
+
+    // The block's king layout, and each perspective's view by its king's
+    // square, looked up when a king moves.
+    const SelectiveKingLayout* layout = &SelectiveFlatKings;
+    // Whether a king's square can change its perspective's view at all.
+    bool kingViews = false;
+    std::array<std::array<SelectiveView, 64>, 2> views{};
 
     const std::int16_t* featureRow(int row) const {
         return featureWeights.data() + static_cast<std::ptrdiff_t>(row) * SelectiveHidden;
@@ -58,8 +60,6 @@ struct SelectiveWeights {
     SelectiveView view(int perspective, int kingSquare) const {
         return views[static_cast<std::size_t>(perspective)][static_cast<std::size_t>(kingSquare)];
     }
-    // Whether a king's square can change its perspective's view at all.
-    bool kingViews() const { return layout->buckets > 1 || layout->mirrored; }
 };
 
 // Why `block` is refused (its size, its header, a king layout this build
