@@ -260,8 +260,11 @@ SearchOutcome searchPosition(SearchEngine& engine, const SearchLimits& requested
         }
     }
     // The last completed depth's line again, with the nodes and time of the
-    // whole search; a search that ended with its depth has printed it.
+    // whole search; a search that ended with its depth has printed it. The
+    // helpers publish their last nodes as they finish, so the line waits for
+    // them.
     if (print && interrupted) {
+        joinHelpers(engine, helpers);
         const int rank = firstLineRank == 0 ? 0 : static_cast<int>(played) + 1;
         printInfoLine(engine, outcome.depth, outcome.score, pvText, rank);
     }
