@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "search/node_search.h"
 #include "search/splitmix64.h"
@@ -11,10 +12,11 @@
 namespace quillorn {
 namespace {
 
-// Calibration points against Stockfish 15.1's UCI_Elo (docs/results/engine.md, Strength
-// levels): the node limit per move and the choice's temperature at each
-// level; levels between two points take the geometric mean of their nodes
-// and interpolate the temperature linearly.
+// Calibration points against Stockfish 15.1 at the same UCI_Elo, at 10+0.1
+// (docs/results/engine.md, Strength levels): the node limit per move and the
+// choice's temperature at each level; levels between two points take the
+// geometric mean of their nodes and interpolate the temperature linearly.
+// MaximumElo is the full search without a node limit.
 struct Level {
     int elo;
     double nodes;
@@ -22,12 +24,12 @@ struct Level {
 };
 
 constexpr std::array<Level, 6> Levels = {{
-    {1320, 150, 70},
-    {1500, 600, 55},
-    {1900, 6000, 30},
-    {2000, 25000, 0},
+    {MinimumElo, 600, 55},
+    {1500, 3200, 37},
+    {2000, 31000, 0},
     {2400, 400000, 0},
-    {2500, 2000000, 0},
+    {2500, 1200000, 0},
+    {MaximumElo, 4000000, 0},
 }};
 
 // Levels from here up search with the selective search alone.
@@ -44,8 +46,9 @@ StrengthPlan strengthPlan(int elo) {
     const double t = static_cast<double>(elo - a.elo) / (b.elo - a.elo);
     StrengthPlan plan;
     plan.active = true;
-    plan.nodes =
-        static_cast<std::uint64_t>(std::exp(std::log(a.nodes) * (1 - t) + std::log(b.nodes) * t));
+    plan.nodes = elo == MaximumElo ? std::numeric_limits<std::uint64_t>::max()
+                                   : static_cast<std::uint64_t>(std::exp(
+                                         std::log(a.nodes) * (1 - t) + std::log(b.nodes) * t));
     plan.temperatureCp =
         static_cast<int>(std::lround(a.temperatureCp * (1 - t) + b.temperatureCp * t));
     plan.selective = elo >= SelectiveFromElo;

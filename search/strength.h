@@ -13,11 +13,13 @@
 namespace quillorn {
 
 constexpr int MinimumElo = 1320;
-constexpr int MaximumElo = 2500;
+// Full strength, as measured against Stockfish 15.1's levels at 10+0.1
+// (docs/results/engine.md).
+constexpr int MaximumElo = 2550;
 
 struct StrengthPlan {
     bool active = false;      // UCI_LimitStrength is on
-    std::uint64_t nodes = 0;  // the main thread's node limit for each move
+    std::uint64_t nodes = 0;  // the node limit for each move, every thread counted
     int lines = 1;            // root lines searched to choose among
     int temperatureCp = 0;    // how far below the best a choice may fall, in centipawns
     bool selective = false;   // the selective search, one line, no random choice

@@ -17,6 +17,9 @@
 namespace quillorn {
 namespace {
 
+// UCI_Elo's declared range below spells these out.
+static_assert(MinimumElo == 1320 && MaximumElo == 2550);
+
 struct OptionRow {
     std::string_view name;
     std::string_view uciLine;  // as the uci command announces it
@@ -85,7 +88,7 @@ constexpr std::array<OptionRow, 15> Options = {{
          engine.options.limitStrength = parseOptionBool("UCI_LimitStrength", value);
          if (engine.options.limitStrength) engine.strengthRandom = nowNs();
      }},
-    {"UCI_Elo", "option name UCI_Elo type spin default 1500 min 1320 max 2500",
+    {"UCI_Elo", "option name UCI_Elo type spin default 1500 min 1320 max 2550",
      [](Engine& engine, const std::string& value) {
          engine.options.elo = std::clamp(parseOptionInt("UCI_Elo", value), MinimumElo, MaximumElo);
      }},

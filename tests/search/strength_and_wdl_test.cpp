@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,8 @@ TEST(StrengthPlan, HigherLevelsSearchMoreAndChooseMoreStrictly) {
         previous = plan;
     }
     EXPECT_TRUE(strengthPlan(MaximumElo).selective);
+    EXPECT_EQ(strengthPlan(MaximumElo).nodes, std::numeric_limits<std::uint64_t>::max())
+        << "the top level is full strength";
     // Out of range levels are the range's ends.
     EXPECT_EQ(strengthPlan(100).nodes, strengthPlan(MinimumElo).nodes);
     EXPECT_EQ(strengthPlan(4000).nodes, strengthPlan(MaximumElo).nodes);

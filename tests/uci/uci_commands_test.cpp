@@ -28,7 +28,7 @@ TEST(UciLoop, IdentifiesItselfEveryTimeAsked) {
         "option name Syzygy50MoveRule type check default true",
         "option name SyzygyProbeLimit type spin default 7 min 0 max 7",
         "option name UCI_LimitStrength type check default false",
-        "option name UCI_Elo type spin default 1500 min 1320 max 2500",
+        "option name UCI_Elo type spin default 1500 min 1320 max 2550",
         "option name UCI_ShowWDL type check default false",
         "uciok"};
     EXPECT_EQ(ask(engine, "uci"), block);
