@@ -156,7 +156,8 @@ chess::Move MovePicker::next() {
                     const chess::Move move = pickBest(tactical_, tacticalScores_);
                     if (move == ttMove_) continue;
                     if (chess::moveType(move) != chess::Promotion &&
-                        victimValue(board_, move) <= victimFloor_) {
+                        victimValue(board_, move) <= victimFloor_ &&
+                        chess::moveTo(move) != sparedSquare_) {
                         continue;
                     }
                     // Slots below the cursor are spent, so the losing ones

@@ -64,8 +64,12 @@ class MovePicker {
         return checks_;
     }
     // For quiescence: captures (promotions aside) whose victim is worth at
-    // most `value` are passed over before their exchange is evaluated.
-    void skipVictimsUpTo(int value) { victimFloor_ = value; }
+    // most `value` are passed over before their exchange is evaluated, except
+    // those onto `spared` (a recapture's square; NoSquare spares none).
+    void skipVictimsUpTo(int value, chess::Square spared) {
+        victimFloor_ = value;
+        sparedSquare_ = spared;
+    }
 
     // About the move next() returned last.
     PickStage stage() const { return stage_; }
@@ -106,6 +110,7 @@ class MovePicker {
     CheckSquares checks_;
     const PieceToHistory* continuations_[2] = {nullptr, nullptr};
     int victimFloor_ = -1;
+    chess::Square sparedSquare_ = chess::NoSquare;
     PickStage stage_ = PickStage::TableMove;
     PickStage nextStage_ = PickStage::TableMove;
     int lastScore_ = 0;

@@ -351,11 +351,17 @@ int quiescence(ThreadState& thread, int alpha, int beta, int ply) {
     // exchange are worth a look; in check, every evasion.
     MovePicker picker(board, tables, ply, chess::NoMove, !inCheck);
     PlyState& state = tables.at(ply);
+    // With the piece the last move brought (most often by a capture) en
+    // prise, the network, which has not learnt such positions, scores the
+    // side to move far below what taking it back leaves: the static
+    // evaluation says nothing about what that capture gains.
+    const int lastMove = tables.at(ply - 1).pieceTo;
+    const chess::Square recapture = lastMove == NoPieceTo ? chess::NoSquare : lastMove % 64;
     bool anyMove = false;
     while (true) {
         // Nor is a capture that stays far below alpha even when the victim
-        // comes free.
-        if (!inCheck) picker.skipVictimsUpTo(alpha - best - tuned(DeltaMargin));
+        // comes free, unless it is a recapture.
+        if (!inCheck) picker.skipVictimsUpTo(alpha - best - tuned(DeltaMargin), recapture);
         const chess::Move move = picker.next();
         if (move == chess::NoMove) break;
         anyMove = true;

@@ -160,12 +160,14 @@ TEST(AnalyseReport, EmbedsOneEntryPerPlyWithWhitesPointOfView) {
 // won one, is what the engine says it is.
 // The move list marks as critical exactly the JSON's balanced plies whose
 // swing forecast is large; the fixture's first position is one (two knights
-// in the centre, both kings open), the next is not.
+// in the centre, both kings open), the next is not. At depth 7 the first
+// position's score stands well inside the balanced range (at lower depths it
+// comes within a few centipawns of its edge).
 TEST(AnalyseReport, MarksBalancedPliesWithALargeSwingForecastAsCritical) {
     const auto out =
         std::filesystem::temp_directory_path() / "quillorn_analyse_critical" / "out" / "r.html";
     const AnalyseRun run =
-        runAnalyse("--pgn " QUILLORN_TEST_DATA "/pgn/analyse_critical.pgn --depth 5", out);
+        runAnalyse("--pgn " QUILLORN_TEST_DATA "/pgn/analyse_critical.pgn --depth 7", out);
     ASSERT_EQ(run.status, 0) << run.errors;
     const JsonValue doc = quillorn::test::parseJson(embeddedJson(run.html));
     const JsonValue::Array& plies = doc["games"][0]["plies"].array();
