@@ -20,6 +20,7 @@
 #include "experiments/forecast/window_trainer.h"
 #include "tools/cli/command_line.h"
 #include "tools/selfplay/block_file.h"
+#include "tools/swing/swing_measures.h"
 #include "tools/train/eval_command.h"
 
 namespace {
@@ -302,8 +303,8 @@ int windowSignalCommand(const Arguments& args) {
             std::printf(
                 "log(nodes %d / nodes 40), lambda %g: correlation %.3f on training positions, "
                 "%.3f on validation positions\n",
-                windows[k], lambda, correlation(forecasts(model, trainX), trainY[k]),
-                correlation(validationForecast[k], validationY[k]));
+                windows[k], lambda, swing::pearson(forecasts(model, trainX), trainY[k]),
+                swing::pearson(validationForecast[k], validationY[k]));
         }
         printScore("  validation, the window of the lowest forecast",
                    scoreForecastWindows(validation, validationForecast[0], validationForecast[1]));

@@ -12,6 +12,7 @@
 #include "experiments/forecast/window_signal.h"
 #include "experiments/forecast/window_trainer.h"
 #include "tools/selfplay/block_file.h"
+#include "tools/swing/swing_measures.h"
 #include "tools/train/predictor_trainer.h"
 
 namespace {
@@ -126,7 +127,7 @@ std::vector<double> ridgeForecasts(const std::vector<train::WindowSample>& fit,
 
 double ridgeCorrelation(const std::vector<train::WindowSample>& fit,
                         const std::vector<train::WindowSample>& score, double lambda) {
-    return train::correlation(ridgeForecasts(fit, score, lambda), train::logNodeRatios(score, 20));
+    return swing::pearson(ridgeForecasts(fit, score, lambda), train::logNodeRatios(score, 20));
 }
 
 TEST(WindowSignal, RidgeFindsAPlantedRatioAndNoneInNoise) {

@@ -46,7 +46,10 @@ std::vector<double> ranks(std::span<const double> v) {
     return rank;
 }
 
-double pearson(const std::vector<double>& a, const std::vector<double>& b) {
+}  // namespace
+
+double pearson(std::span<const double> a, std::span<const double> b) {
+    if (a.size() != b.size() || a.empty()) return 0.0;
     const double n = static_cast<double>(a.size());
     const double ma = std::accumulate(a.begin(), a.end(), 0.0) / n;
     const double mb = std::accumulate(b.begin(), b.end(), 0.0) / n;
@@ -58,8 +61,6 @@ double pearson(const std::vector<double>& a, const std::vector<double>& b) {
     }
     return saa > 0 && sbb > 0 ? sab / std::sqrt(saa * sbb) : 0.0;
 }
-
-}  // namespace
 
 double spearman(std::span<const double> a, std::span<const double> b) {
     if (a.size() != b.size() || a.size() < 2) return 0.0;

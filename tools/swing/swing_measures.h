@@ -13,6 +13,10 @@ namespace quillorn::swing {
 // a forecast of the swing has to beat.
 int captureCount(const chess::Board& board);
 
+// Pearson's correlation; 0 when either side does not vary or the sizes
+// differ.
+double pearson(std::span<const double> a, std::span<const double> b);
+
 // Spearman's rank correlation (ties get their mean rank); 0 when either side
 // does not vary or the sizes differ.
 double spearman(std::span<const double> a, std::span<const double> b);

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "eval/accumulator.h"
+#include "tools/swing/swing_measures.h"
 #include "tools/train/parallel.h"
 
 namespace quillorn::train {
@@ -299,7 +300,7 @@ VolatilityFit measureVolatility(const EvalNetwork& network, const VolatilityHead
         loss += (forecasts[i] - targets[i]) * (forecasts[i] - targets[i]);
     }
     return {loss / static_cast<double>(std::max<std::size_t>(samples.size(), 1)),
-            correlation(forecasts, targets)};
+            swing::pearson(forecasts, targets)};
 }
 
 EvalLoss measureEvalLoss(const EvalNetwork& network, const std::vector<EvalSample>& samples,

@@ -42,7 +42,4 @@ constexpr std::size_t VolatilityHeadFloats = LatentSize + 1;
 
 double meanTarget(const std::vector<VolatilitySample>& samples);
 
-// Pearson correlation; 0 when either side does not vary.
-double correlation(std::span<const double> a, std::span<const double> b);
-
 }  // namespace quillorn::train
