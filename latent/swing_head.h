@@ -2,8 +2,7 @@
 // 384 clipped first-layer values, side to move's half first) that forecasts
 // how far the score is about to move: the largest change of the searched
 // score over the next SwingPlies plies. The analysis marks the moments where
-// the game may turn with it; the selective search's clock rule may spend more
-// time where it expects a change (search/time_manager.h).
+// the game may turn with it.
 #pragma once
 
 #include <array>

@@ -1,10 +1,8 @@
 #include "search/time_manager.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
-#include "latent/swing_head.h"
 #include "search/node_search.h"
 #include "search/tunables.h"
 
@@ -92,31 +90,12 @@ void selectiveClockLimits(SearchEngine& engine, TimeManager& time, std::uint32_t
     time.softMs = std::max(std::min(limits.timeBudgetMs, hard), 1);
     engine.hardLimitMs = std::max(hard, time.softMs);
     time.singleReply = legalRootMoves == 1;
-    // Once per search, from the root's accumulator the driver has built.
-    if (const int weight = tuned(TimeSwingWeight); weight != 0) {
-        const ThreadState& root = engine.mainThread;
-        const int swingCp = swing::swingCpFromAccumulator(
-            swing::builtInSwingHead(), root.accumulators[0], root.board.sideToMove);
-        time.softMs = swingSoftMs(time.softMs, engine.hardLimitMs, swingCp, weight);
-    }
 }
 
 }  // namespace
 
 const TimeRule ReferenceTimeRule{stopAtBudget, referenceTimeLeft};
 const TimeRule SelectiveTimeRule{selectiveClockLimits, selectiveTimeLeft};
-
-std::int32_t swingSoftMs(std::int32_t softMs, std::int32_t hardMs, int swingCp, int weight) {
-    if (weight == 0) return softMs;
-    const double ratio = (swing::SwingUnitCp + std::max(swingCp, 0)) /
-                         (swing::SwingUnitCp + tuned(TimeSwingCentreCp));
-    const long percent =
-        std::clamp(std::lround(100.0 * std::pow(ratio, weight / 100.0)),
-                   long{tuned(TimeSwingMinPercent)}, long{tuned(TimeSwingMaxPercent)});
-    const std::int64_t scaled = std::int64_t{softMs} * percent / 100;
-    return static_cast<std::int32_t>(
-        std::max<std::int64_t>(std::min<std::int64_t>(scaled, hardMs), 1));
-}
 
 void setTimeBudget(SearchLimits& limits, const GoClock& clock, int moveOverheadMs) {
     if (clock.moveTimeGiven) {

@@ -45,16 +45,8 @@ extern const TimeRule ReferenceTimeRule;
 // left after a small reserve; a movetime budget is used to the end, and a
 // clock budget with one legal move at the root only to a short search. Its
 // soft limit is scaled by how steady the best move has been, by a drop of
-// the score and by the share of the depth's nodes its best move took, and,
-// with a clock, by the root's swing forecast (swingSoftMs).
+// the score and by the share of the depth's nodes its best move took.
 extern const TimeRule SelectiveTimeRule;
-
-// The selective rule's soft limit for a root whose swing head forecasts
-// swingCp: softMs scaled by ((SwingUnitCp + swingCp) / (SwingUnitCp +
-// TimeSwingCentreCp)) to the power weight / 100, by TimeSwingMinPercent to
-// TimeSwingMaxPercent, at least 1 ms and never past hardMs; weight 0 keeps
-// softMs.
-std::int32_t swingSoftMs(std::int32_t softMs, std::int32_t hardMs, int swingCp, int weight);
 
 // The time rule of one search, kept by the driver from depth to depth.
 struct TimeManager {

@@ -62,10 +62,6 @@ enum TunableId : int {
     SingleReplyDepth,
     TimeNodeShareBase,
     TimeNodeShareSlope,
-    TimeSwingWeight,
-    TimeSwingCentreCp,
-    TimeSwingMinPercent,
-    TimeSwingMaxPercent,
     TunableCount
 };
 
@@ -148,17 +144,6 @@ inline constexpr std::array<Tunable, TunableCount> Tunables = {{
     // 8+0.08), 70% when the best move took every node.
     TUNABLE(TimeNodeShareBase, 150, 100, 250, 10),
     TUNABLE(TimeNodeShareSlope, 80, 0, 200, 10),
-    // With a clock, the soft limit is scaled by the root's swing forecast s
-    // (latent/swing_head.h): by ((SwingUnitCp + s) / (SwingUnitCp +
-    // TimeSwingCentreCp)) to the power TimeSwingWeight / 100, within
-    // TimeSwingMinPercent..TimeSwingMaxPercent; weight 0 leaves it alone.
-    // The centre is the median forecast at the roots of the selective
-    // search's own games (10+0.1, balanced openings, every tenth ply),
-    // docs/results/swing-head.md.
-    TUNABLE(TimeSwingWeight, 0, 0, 200, 10),
-    TUNABLE(TimeSwingCentreCp, 67, 0, 400, 5),
-    TUNABLE(TimeSwingMinPercent, 70, 30, 100, 5),
-    TUNABLE(TimeSwingMaxPercent, 150, 100, 250, 10),
 }};
 
 #undef TUNABLE

@@ -90,59 +90,6 @@ TEST(TimeManager, HardLimitStretchesTheBudgetWithinTheClock) {
     }
 }
 
-// The root's swing forecast scales the selective rule's soft limit, over the
-// clocks' soft and hard limits: a larger forecast never gets less time, the
-// centre TimeSwingCentreCp gets the soft limit itself, and the scaled limit
-// stays within TimeSwingMinPercent..TimeSwingMaxPercent of it, at least 1 ms
-// and never past the hard limit. At weight 0 (the default) it is the soft
-// limit whatever the forecast.
-TEST(TimeManager, SwingForecastScalesTheSoftLimitWithinTheHardLimit) {
-    auto engine = std::make_unique<Engine>();
-    const int centre = tuned(TimeSwingCentreCp);
-    const std::vector<int> swings = {0, 1, 10, centre - 1, centre, centre + 1, 120, 400, 1 << 20};
-    bool atMin = false;
-    bool atMax = false;
-    bool atHard = false;
-    for (const std::int64_t remaining : {30, 400, 20000, 600000, 86400000}) {
-        for (const std::int64_t increment : {0, 5000}) {
-            engine->limits = SearchLimits{};
-            setTimeBudget(engine->limits, GoClock{remaining, increment, 0, false, 0}, 0);
-            const std::int32_t soft = startTimeManager(*engine, SelectiveTimeRule, 20).softMs;
-            const std::int32_t hard = engine->hardLimitMs;
-            ASSERT_EQ(tuned(TimeSwingWeight), 0);
-            for (const int weight : {0, 10, 50, 100, 200}) {
-                std::int32_t previous = 0;
-                for (const int swing : swings) {
-                    const std::int32_t scaled = swingSoftMs(soft, hard, swing, weight);
-                    const std::string what =
-                        std::to_string(remaining) + "+" + std::to_string(increment) + " weight " +
-                        std::to_string(weight) + " swing " + std::to_string(swing);
-                    if (weight == 0 || swing == centre) {
-                        EXPECT_EQ(scaled, soft) << what;
-                    }
-                    EXPECT_GE(scaled, previous) << what;
-                    EXPECT_GE(scaled, std::max<std::int64_t>(
-                                          std::int64_t{soft} * tuned(TimeSwingMinPercent) / 100, 1))
-                        << what;
-                    EXPECT_LE(scaled, std::int64_t{soft} * tuned(TimeSwingMaxPercent) / 100)
-                        << what;
-                    EXPECT_LE(scaled, hard) << what;
-                    atMin =
-                        atMin || scaled == std::int64_t{soft} * tuned(TimeSwingMinPercent) / 100;
-                    atMax =
-                        atMax || scaled == std::int64_t{soft} * tuned(TimeSwingMaxPercent) / 100;
-                    atHard = atHard || (scaled == hard && hard > soft);
-                    previous = scaled;
-                }
-            }
-        }
-    }
-    // Each bound is reached somewhere on the way.
-    EXPECT_TRUE(atMin);
-    EXPECT_TRUE(atMax);
-    EXPECT_TRUE(atHard);
-}
-
 TEST(TimeManager, EndsAtASettledMateOrGoMateUnlessInfinite) {
     auto engine = std::make_unique<Engine>();
     for (const bool selective : {false, true}) {
