@@ -188,7 +188,8 @@ SearchOutcome searchPosition(SearchEngine& engine, const SearchLimits& requested
     depthLines.reserve(static_cast<std::size_t>(lines));
     std::vector<RootLine> completedLines;  // those of the last completed depth
     completedLines.reserve(static_cast<std::size_t>(lines));
-    // A stop, the node limit or the clock ended the search inside a depth.
+    // A stop, the node limit or the clock ended the search inside a depth,
+    // or with helpers the node limit after one.
     bool interrupted = false;
     // Takes the best of a depth's lines as the search's result so far.
     const auto adopt = [&](int depth, const RootLine& best) {
@@ -232,10 +233,14 @@ SearchOutcome searchPosition(SearchEngine& engine, const SearchLimits& requested
             thread.nodeLimit = engine.limits.nodeLimit;
         }
 
-        if (!deeper || searchedNodes(engine) >= engine.limits.nodeLimit ||
-            depth >= engine.limits.depthLimit) {
+        if (searchedNodes(engine) >= engine.limits.nodeLimit) {
+            // Helpers search on while the line above is written, so the limit
+            // may be met only after it: the closing line then gives the
+            // nodes of the whole search.
+            interrupted = !helpers.running.empty();
             break;
         }
+        if (!deeper || depth >= engine.limits.depthLimit) break;
         prevScore = best.score;
     }
     thread.rootMoves.count = 0;
