@@ -97,6 +97,23 @@ int staticEvaluation(ThreadState& thread, int ply) {
     return std::clamp(score, -EvalLimit, EvalLimit);
 }
 
+// The static evaluation with what earlier searches found it to miss.
+int correctedEvaluation(const ThreadState& thread, int rawEval) {
+    return std::clamp(rawEval + evalCorrection(*thread.selective, thread.board), -EvalLimit,
+                      EvalLimit);
+}
+
+// Whether a node's result says how far its static evaluation was off: a
+// quiet best move (a capture's gain is the exchange's, not the
+// evaluation's), an ordinary score, and a bound on the side away from
+// the evaluation.
+bool correctsEvaluation(const chess::Board& board, chess::Move bestMove, int best,
+                        std::uint8_t bound, int staticEval) {
+    if (isTactical(board, bestMove) || std::abs(best) > EvalLimit) return false;
+    return !(bound == BoundLower && best <= staticEval) &&
+           !(bound == BoundUpper && best >= staticEval);
+}
+
 // The key of the position after `move`, to start loading its table slot
 // while the accumulator is updated: exact for ordinary moves that change no
 // castling right; the others only load a slot that is not needed.
@@ -335,14 +352,15 @@ int quiescence(ThreadState& thread, int alpha, int beta, int ply) {
     chess::Board& board = thread.board;
     // Quiescence is never the root (whose depth is at least 1): every entry
     // rule applies.
-    const NodeStart start =
-        startNode(thread, ply, 1, [&] { return staticEvaluation(thread, MaxPly); });
+    const NodeStart start = startNode(thread, ply, 1, [&] {
+        return correctedEvaluation(thread, staticEvaluation(thread, MaxPly));
+    });
     if (start.decided) return start.score;
     const bool inCheck = start.inCheck;
 
     int best = -ScoreInfinity;
     if (!inCheck) {
-        best = staticEvaluation(thread, ply);
+        best = correctedEvaluation(thread, staticEvaluation(thread, ply));
         if (best >= beta) return best;
         alpha = std::max(alpha, best);
     }
@@ -390,8 +408,9 @@ int selectiveSearch(ThreadState& thread, int depth, int alpha, int beta, int ply
     SelectiveTables& tables = *thread.selective;
     chess::Board& board = thread.board;
     const bool pvNode = beta - alpha > 1;
-    const NodeStart start =
-        startNode(thread, ply, 1, [&] { return staticEvaluation(thread, MaxPly); });
+    const NodeStart start = startNode(thread, ply, 1, [&] {
+        return correctedEvaluation(thread, staticEvaluation(thread, MaxPly));
+    });
     if (start.decided) return start.score;
     const bool inCheck = start.inCheck;
     if (ply > 0) {
@@ -420,7 +439,8 @@ int selectiveSearch(ThreadState& thread, int depth, int alpha, int beta, int ply
 
     tables.at(ply + 1).killers[0] = tables.at(ply + 1).killers[1] = chess::NoMove;
     Node node{depth, alpha, beta, ply, pvNode, cutNode, inCheck, false, NoEval, NoEval};
-    node.staticEval = inCheck ? NoEval : staticEvaluation(thread, ply);
+    const int rawEval = inCheck ? NoEval : staticEvaluation(thread, ply);
+    node.staticEval = inCheck ? NoEval : correctedEvaluation(thread, rawEval);
     tables.at(ply).staticEval = node.staticEval;
     // A table score bounding the node on the right side is a better guess
     // than the static evaluation.
@@ -444,6 +464,9 @@ int selectiveSearch(ThreadState& thread, int depth, int alpha, int beta, int ply
     if (searchStopped(thread.engine) || bestMove == chess::NoMove) return best;
     if (ply == 0 && thread.rootMoves.count != 0) return best;
     const std::uint8_t bound = best >= beta ? BoundLower : best <= alpha ? BoundUpper : BoundExact;
+    if (!inCheck && correctsEvaluation(board, bestMove, best, bound, node.staticEval)) {
+        updateCorrection(tables, board, depth, best - rawEval);
+    }
     storeEntry(table, slot,
                TTEntry{board.key, static_cast<std::int16_t>(scoreToTable(best, ply)), bestMove,
                        static_cast<std::uint8_t>(std::min(depth, 255)), bound});

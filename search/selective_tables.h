@@ -1,7 +1,8 @@
 // What the selective search learns while it searches: history scores for
 // quiet moves, captures and two-move continuations, counter moves, killers,
-// and the per-ply stack of static evaluations, moves played and network sums. Every table
-// and its rule between searches is listed once, in forEachLearnedTable.
+// corrections of the static evaluation, and the per-ply stack of static
+// evaluations, moves played and network sums. Every table and its rule
+// between searches is listed once, in forEachLearnedTable.
 #pragma once
 
 #include <array>
@@ -32,6 +33,13 @@ using ContinuationHistory = std::array<std::array<PieceToHistory, 64>, 12>;
 // The quiet move that last refuted a move, by that move's piece and target.
 using CounterMoves = std::array<std::array<chess::Move, 64>, 12>;
 
+// Corrections of the static evaluation in 1/CorrectionGrain centipawns, by
+// side to move and a hash of part of the position: what searches below
+// positions sharing that part found the evaluation to miss.
+constexpr int CorrectionGrain = 256;
+constexpr int CorrectionEntries = 16384;
+using CorrectionHistory = std::array<std::array<std::int16_t, CorrectionEntries>, 2>;
+
 struct PlyState {
     int staticEval = NoEval;
     int pieceTo = NoPieceTo;  // piece code * 64 + target of the move played here
@@ -50,6 +58,9 @@ struct SelectiveTables {
     CaptureHistory capture;
     ContinuationHistory continuation;
     CounterMoves counter;
+    // By the pawns of both sides, and by each side's other pieces.
+    CorrectionHistory pawnCorrection;
+    std::array<CorrectionHistory, 2> pieceCorrection;
     // Two sentinel plies in front of ply 0 let a node look two moves back.
     std::array<PlyState, StackSlots + 3> stack;
     // The network's sums of each ply of the current line (the root's built
@@ -92,6 +103,9 @@ void forEachLearnedTable(Tables& tables, Visit&& visit) {
     visit(tables.capture, BetweenSearches::Keep);
     visit(tables.continuation, BetweenSearches::Halve);
     visit(tables.counter, BetweenSearches::Keep);
+    // An evaluation's error belongs to the position, not to one search.
+    visit(tables.pawnCorrection, BetweenSearches::Keep);
+    visit(tables.pieceCorrection, BetweenSearches::Keep);
 }
 
 void clearSelectiveTables(SelectiveTables& tables);
@@ -116,6 +130,14 @@ struct TriedMoves {
 // captures tried before a quiet refutation.
 void rewardCutoff(SelectiveTables& tables, const chess::Board& board, int ply, int depth,
                   chess::Move best, bool tactical, const TriedMoves& tried);
+
+// What the corrections add to the static evaluation of `board`, in
+// centipawns.
+int evalCorrection(const SelectiveTables& tables, const chess::Board& board);
+// After a search of `board` to `depth` found `difference` centipawns more
+// than the raw static evaluation.
+void updateCorrection(SelectiveTables& tables, const chess::Board& board, int depth,
+                      int difference);
 
 // The capture-history entry of a capture or promotion, by moving piece,
 // target and victim type.

@@ -49,6 +49,11 @@ enum TunableId : int {
     HistoryBonusPerPly,
     HistoryBonusMax,
     CaptureHistoryDivisor,
+    CorrectionWeightPerPly,
+    CorrectionWeightMax,
+    CorrectionLimit,
+    CorrectionPawnShare,
+    CorrectionNonPawnShare,
     AspirationGrowth,
     AspirationLimit,
     TimeHardBudgets,
@@ -117,6 +122,18 @@ inline constexpr std::array<Tunable, TunableCount> Tunables = {{
     TUNABLE(HistoryBonusPerPly, 28, 8, 64, 3),
     TUNABLE(HistoryBonusMax, 1922, 500, 4000, 200),
     TUNABLE(CaptureHistoryDivisor, 11, 2, 32, 2),
+    // Evaluation correction: after a search, an entry moves
+    // min(CorrectionWeightPerPly * depth, CorrectionWeightMax) / 256 of the
+    // way toward the searched score minus the static evaluation, that
+    // difference held within +-CorrectionLimit centipawns. The evaluation
+    // gains CorrectionPawnShare / 256 of the pawn entry and
+    // CorrectionNonPawnShare / 256 of each side's piece entry: with the
+    // defaults a weighted mean of the three, so never beyond the limit.
+    TUNABLE(CorrectionWeightPerPly, 6, 1, 32, 1),
+    TUNABLE(CorrectionWeightMax, 96, 16, 256, 8),
+    TUNABLE(CorrectionLimit, 96, 16, 127, 8),
+    TUNABLE(CorrectionPawnShare, 128, 0, 256, 16),
+    TUNABLE(CorrectionNonPawnShare, 64, 0, 128, 8),
     // Aspiration: the window widens by AspirationGrowth percent per failure,
     // the full window past AspirationLimit centipawns.
     TUNABLE(AspirationGrowth, 57, 20, 150, 10),
