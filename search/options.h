@@ -17,6 +17,9 @@ struct TablebaseSettings {
     // min(probeLimit, loadedPieces): positions with at most this many pieces
     // are probed; 0 = no probes at all.
     std::int32_t probePieces = 0;
+    // Every table found was mapped while loading, so the searches' threads
+    // may probe side by side; otherwise each probe takes the engine's lock.
+    bool allTablesMapped = false;
 };
 
 struct EngineOptions {

@@ -5,10 +5,15 @@
 #include <algorithm>
 #include <bit>
 #include <filesystem>
+#include <mutex>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <system_error>
 #include <vector>
+
+#include "chess/fen.h"
+#include "chess/side_to_move.h"
 
 namespace quillorn {
 namespace {
@@ -112,11 +117,84 @@ int resultRank(unsigned wdl, bool rule50) {
     return static_cast<int>(wdl);
 }
 
+unsigned probeTable(const ProbePosition& p) {
+    return tb_probe_wdl(p.white, p.black, p.kings, p.queens, p.rooks, p.bishops, p.knights, p.pawns,
+                        0, 0, p.ep, p.whiteToMove);
+}
+
+// A legal position of a table's material, white to move, with no capture or
+// promotion to play: the prober reads its table at once, without first
+// resolving captures into smaller tables. Pieces go on squares drawn from a
+// fixed sequence until such a position comes up.
+std::optional<chess::Board> quietPositionOf(std::string_view stem) {
+    std::uint64_t seed = 0x9e3779b97f4a7c15ULL;
+    const auto nextSquare = [&seed] {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        return static_cast<int>(seed % 64);
+    };
+    chess::Board board;
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        std::string squares(64, '.');
+        bool black = false;
+        for (const char c : stem) {
+            if (c == 'v') {
+                black = true;
+                continue;
+            }
+            int square = nextSquare();
+            while (squares[square] != '.' || (c == 'P' && (square < 8 || square >= 56))) {
+                square = nextSquare();
+            }
+            squares[square] = black ? static_cast<char>(c - 'A' + 'a') : c;
+        }
+        std::string fen;
+        for (int rank = 7; rank >= 0; --rank) {
+            int empty = 0;
+            for (int file = 0; file < 8; ++file) {
+                const char c = squares[rank * 8 + file];
+                if (c == '.') {
+                    empty += 1;
+                    continue;
+                }
+                if (empty > 0) fen += static_cast<char>('0' + empty);
+                fen += c;
+                empty = 0;
+            }
+            if (empty > 0) fen += static_cast<char>('0' + empty);
+            if (rank > 0) fen += '/';
+        }
+        if (!chess::setFen(board, fen + " w - - 0 1") || inCheck(board) ||
+            chess::isAttacked(board, board.kingSquare(chess::Black), chess::White) ||
+            !hasLegalMove(board)) {
+            continue;
+        }
+        chess::MoveList tactical;
+        generateTacticalMoves(tactical, board);
+        if (tactical.count == 0) return board;
+    }
+    return std::nullopt;
+}
+
+// Maps every win/draw/loss table the prober loaded by probing a quiet
+// position of each, from this one thread; true when all were read.
+bool mapAllTables(const std::set<std::string>& stems) {
+    bool all = true;
+    for (const std::string& stem : stems) {
+        if (piecesOfTableName(stem) > static_cast<int>(TB_LARGEST)) continue;
+        const std::optional<chess::Board> board = quietPositionOf(stem);
+        all = all && board && probeTable(probePosition(*board)) != TB_RESULT_FAILED;
+    }
+    return all;
+}
+
 }  // namespace
 
 std::string loadTablebases(TablebaseSettings& settings, const std::string& path) {
     settings.path = path;
     settings.loadedPieces = 0;
+    settings.allTablesMapped = false;
     updateProbePieces(settings);
     // The prober keeps its last tables until it loads others: an empty path
     // only turns the probes off, for the library cannot be probed after it
@@ -128,6 +206,7 @@ std::string loadTablebases(TablebaseSettings& settings, const std::string& path)
         return "info string ERROR Syzygy: the tables in " + path + " could not be loaded\n";
     }
     settings.loadedPieces = std::min(files.largest, static_cast<int>(TB_LARGEST));
+    settings.allTablesMapped = mapAllTables(files.winDrawLoss);
     updateProbePieces(settings);
     return "info string Syzygy: found " + std::to_string(files.winDrawLoss.size()) +
            " win/draw/loss and " + std::to_string(files.distance.size()) +
@@ -160,8 +239,13 @@ bool probeWinDrawLoss(ThreadState& thread, int ply, int& score) {
     const TablebaseSettings& settings = thread.engine.options.tablebase;
     if (!inReach(settings, board)) return false;
     const ProbePosition p = probePosition(board);
-    const unsigned wdl = tb_probe_wdl(p.white, p.black, p.kings, p.queens, p.rooks, p.bishops,
-                                      p.knights, p.pawns, 0, 0, p.ep, p.whiteToMove);
+    unsigned wdl = TB_RESULT_FAILED;
+    if (settings.allTablesMapped) {
+        wdl = probeTable(p);
+    } else {
+        const std::lock_guard<std::mutex> lock(thread.engine.tablebaseProber);
+        wdl = probeTable(p);
+    }
     if (wdl == TB_RESULT_FAILED) return false;
     thread.tbHits.fetch_add(1, std::memory_order_relaxed);
     score = tablebaseScore(wdl, settings.rule50, ply);
@@ -173,6 +257,7 @@ TableRoot tablebaseRoot(SearchEngine& engine, const chess::MoveList& allowed) {
     const chess::Board& board = engine.board;
     const TablebaseSettings& settings = engine.options.tablebase;
     if (!inReach(settings, board)) return kept;
+    // Runs before the helper threads start, so it probes alone.
     const ProbePosition p = probePosition(board);
     unsigned results[TB_MAX_MOVES];
     const unsigned root =

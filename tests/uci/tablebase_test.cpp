@@ -2,9 +2,12 @@
 // info lines, the root filter in both searches, and the default search left
 // as it was when no tables are set.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <regex>
 #include <string>
@@ -156,12 +159,32 @@ TEST(SyzygyOptions, ARootInTheTablesReportsItsResult) {
     }
 }
 
+// The prober maps each table on its first probe, so only a fresh process
+// shows threads racing to map one: each run here starts one. Eight threads
+// probing the same few tables from the first iterations crashed most such
+// runs before the tables were mapped at load. A folder with one unreadable
+// table takes the other way, a lock around each probe.
 TEST(SyzygyOptions, HelperThreadsProbeAndAreCounted) {
-    EngineProcess engine;
-    ask(engine, "setoption name SyzygyPath value " + TableFolder);
-    ask(engine, "setoption name Threads value 3");
-    EXPECT_GT(
-        lastTbHits(searchFrom(engine, "fen 3r4/8/8/4k3/3R4/8/P7/1K6 w - - 0 1", "go depth 10")), 0);
+    const std::filesystem::path damaged = std::filesystem::temp_directory_path() /
+                                          ("quillorn-damaged-tables-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(damaged);
+    std::filesystem::copy(TableFolder, damaged,
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
+    std::ofstream(damaged / "KNNvK.rtbw", std::ios::trunc) << "not a table";
+    for (const std::string folder : {TableFolder, damaged.string()}) {
+        for (int run = 0; run < 4; ++run) {
+            EngineProcess engine;
+            ask(engine, "setoption name SyzygyPath value " + folder);
+            ask(engine, "setoption name Threads value 8");
+            const std::vector<std::string> lines =
+                searchFrom(engine, "fen 3r4/8/8/4k3/3R4/8/P7/1K6 w - - 0 1", "go depth 10");
+            ASSERT_FALSE(lines.empty()) << folder << ", run " << run;
+            EXPECT_EQ(lines.back(), "bestmove d4d8") << folder << ", run " << run;
+            EXPECT_GT(lastTbHits(lines), 0) << folder << ", run " << run;
+        }
+    }
+    std::filesystem::remove_all(damaged);
 }
 
 TEST(SyzygyOptions, ProbeLimitAndDepthTurnProbesOff) {
