@@ -12,7 +12,6 @@
 #include <system_error>
 #include <vector>
 
-#include "chess/fen.h"
 #include "chess/side_to_move.h"
 
 namespace quillorn {
@@ -132,40 +131,28 @@ std::optional<chess::Board> quietPositionOf(std::string_view stem) {
         seed ^= seed << 13;
         seed ^= seed >> 7;
         seed ^= seed << 17;
-        return static_cast<int>(seed % 64);
+        return static_cast<chess::Square>(seed % 64);
     };
-    chess::Board board;
+    chess::Board board("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
     for (int attempt = 0; attempt < 1000; ++attempt) {
-        std::string squares(64, '.');
-        bool black = false;
+        for (chess::Bitboard left = board.occupied(); left != 0; left &= left - 1) {
+            board.removePiece(std::countr_zero(left));
+        }
+        int colour = chess::White;
         for (const char c : stem) {
             if (c == 'v') {
-                black = true;
+                colour = chess::Black;
                 continue;
             }
-            int square = nextSquare();
-            while (squares[square] != '.' || (c == 'P' && (square < 8 || square >= 56))) {
+            const int type = static_cast<int>(std::string_view("PNBRQK").find(c));
+            chess::Square square = nextSquare();
+            while (board.mailbox[square] != chess::NoPiece ||
+                   (type == chess::Pawn && (square < 8 || square >= 56))) {
                 square = nextSquare();
             }
-            squares[square] = black ? static_cast<char>(c - 'A' + 'a') : c;
+            board.placePiece(chess::pieceCode(colour, type), square);
         }
-        std::string fen;
-        for (int rank = 7; rank >= 0; --rank) {
-            int empty = 0;
-            for (int file = 0; file < 8; ++file) {
-                const char c = squares[rank * 8 + file];
-                if (c == '.') {
-                    empty += 1;
-                    continue;
-                }
-                if (empty > 0) fen += static_cast<char>('0' + empty);
-                fen += c;
-                empty = 0;
-            }
-            if (empty > 0) fen += static_cast<char>('0' + empty);
-            if (rank > 0) fen += '/';
-        }
-        if (!chess::setFen(board, fen + " w - - 0 1") || inCheck(board) ||
+        if (inCheck(board) ||
             chess::isAttacked(board, board.kingSquare(chess::Black), chess::White) ||
             !hasLegalMove(board)) {
             continue;
