@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 
 namespace quillorn {
@@ -17,9 +19,14 @@ struct TablebaseSettings {
     // min(probeLimit, loadedPieces): positions with at most this many pieces
     // are probed; 0 = no probes at all.
     std::int32_t probePieces = 0;
-    // Every table found was mapped while loading, so the searches' threads
-    // may probe side by side; otherwise each probe takes the engine's lock.
+    // Every win/draw/loss table found was mapped while loading, so the
+    // searches' threads may probe side by side; otherwise each probe takes
+    // `prober`. The prober library maps a table on the first probe that
+    // needs it, without a lock of its own.
     bool allTablesMapped = false;
+    // One lock for the library, shared by every engine the settings are
+    // copied to: root probes always take it (they may map distance tables).
+    std::shared_ptr<std::mutex> prober = std::make_shared<std::mutex>();
 };
 
 struct EngineOptions {

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "chess/board.h"
@@ -53,10 +52,6 @@ struct SearchEngine {
     bool selectiveSearch = false;
     SearchControl control;
     EngineOptions options;
-    // Serialises the searches' Syzygy probes when some table was left
-    // unmapped by loading: the prober maps a table on the first probe that
-    // needs it, without a lock of its own.
-    std::mutex tablebaseProber;
     // The generator state of a weakened level's random choices, seeded from
     // the clock when UCI_LimitStrength is turned on.
     std::uint64_t strengthRandom = 0;

@@ -230,7 +230,7 @@ bool probeWinDrawLoss(ThreadState& thread, int ply, int& score) {
     if (settings.allTablesMapped) {
         wdl = probeTable(p);
     } else {
-        const std::lock_guard<std::mutex> lock(thread.engine.tablebaseProber);
+        const std::lock_guard<std::mutex> lock(*settings.prober);
         wdl = probeTable(p);
     }
     if (wdl == TB_RESULT_FAILED) return false;
@@ -244,12 +244,14 @@ TableRoot tablebaseRoot(SearchEngine& engine, const chess::MoveList& allowed) {
     const chess::Board& board = engine.board;
     const TablebaseSettings& settings = engine.options.tablebase;
     if (!inReach(settings, board)) return kept;
-    // Runs before the helper threads start, so it probes alone.
     const ProbePosition p = probePosition(board);
     unsigned results[TB_MAX_MOVES];
-    const unsigned root =
-        tb_probe_root(p.white, p.black, p.kings, p.queens, p.rooks, p.bishops, p.knights, p.pawns,
-                      board.halfmoveClock, 0, p.ep, p.whiteToMove, results);
+    unsigned root = TB_RESULT_FAILED;
+    {
+        const std::lock_guard<std::mutex> lock(*settings.prober);
+        root = tb_probe_root(p.white, p.black, p.kings, p.queens, p.rooks, p.bishops, p.knights,
+                             p.pawns, board.halfmoveClock, 0, p.ep, p.whiteToMove, results);
+    }
     if (root == TB_RESULT_FAILED) return kept;
     engine.mainThread.tbHits.fetch_add(1, std::memory_order_relaxed);
 
