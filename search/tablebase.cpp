@@ -164,16 +164,16 @@ std::optional<chess::Board> quietPositionOf(std::string_view stem) {
     return std::nullopt;
 }
 
-// Maps every win/draw/loss table the prober loaded by probing a quiet
-// position of each, from this one thread; true when all were read.
+// Maps the win/draw/loss tables the prober loaded by probing a quiet
+// position of each, from this one thread. Stops at the first that cannot be
+// read: from then on every probe takes the lock, mapped tables or not.
 bool mapAllTables(const std::set<std::string>& stems) {
-    bool all = true;
     for (const std::string& stem : stems) {
         if (piecesOfTableName(stem) > static_cast<int>(TB_LARGEST)) continue;
         const std::optional<chess::Board> board = quietPositionOf(stem);
-        all = all && board && probeTable(probePosition(*board)) != TB_RESULT_FAILED;
+        if (!board || probeTable(probePosition(*board)) == TB_RESULT_FAILED) return false;
     }
-    return all;
+    return true;
 }
 
 }  // namespace
