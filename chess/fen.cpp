@@ -9,7 +9,6 @@ namespace chess {
 
 namespace {
 
-constexpr std::string_view PieceLetters = "PNBRQKpnbrqk";
 constexpr std::string_view CastlingLetters = "KQkq";
 constexpr int MaxFullmove = 32767;  // keeps the ply count within 16 bits
 

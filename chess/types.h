@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace chess {
 
@@ -18,9 +19,18 @@ enum Color : int { White = 0, Black = 1 };
 enum PieceType : int { Pawn = 0, Knight, Bishop, Rook, Queen, King };
 constexpr std::uint8_t NoPiece = 12;
 
-constexpr int pieceCode(int colour, int type) { return 6 * colour + type; }
-constexpr int typeOf(int code) { return code % 6; }
-constexpr int colourOf(int code) { return code / 6; }
+constexpr int pieceCode(int colour, int type) {
+    return 6 * colour + type;
+}
+constexpr int typeOf(int code) {
+    return code % 6;
+}
+constexpr int colourOf(int code) {
+    return code / 6;
+}
+
+// FEN letter of each piece code (white upper case); the first six are the types.
+constexpr std::string_view PieceLetters = "PNBRQKpnbrqk";
 
 // Piece masks for move generation (bit per moving piece type).
 constexpr int AllPieces = 63;
@@ -33,10 +43,18 @@ constexpr Move NullMoveCode = 65;
 constexpr Move makeMoveCode(Square from, Square to, int type = Normal, int promo = 0) {
     return static_cast<Move>(to | (from << 6) | (promo << 12) | (type << 14));
 }
-constexpr Square moveTo(std::uint32_t m) { return static_cast<Square>(m & 63); }
-constexpr Square moveFrom(std::uint32_t m) { return static_cast<Square>((m >> 6) & 63); }
-constexpr int movePromo(std::uint32_t m) { return static_cast<int>((m >> 12) & 3); }
-constexpr int moveType(std::uint32_t m) { return static_cast<int>((m >> 14) & 3); }
+constexpr Square moveTo(std::uint32_t m) {
+    return static_cast<Square>(m & 63);
+}
+constexpr Square moveFrom(std::uint32_t m) {
+    return static_cast<Square>((m >> 6) & 63);
+}
+constexpr int movePromo(std::uint32_t m) {
+    return static_cast<int>((m >> 12) & 3);
+}
+constexpr int moveType(std::uint32_t m) {
+    return static_cast<int>((m >> 14) & 3);
+}
 
 // 256 slots: a move in the low 16 bits, an ordering score in the high 16 bits.
 struct MoveList {

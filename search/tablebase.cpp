@@ -144,7 +144,7 @@ std::optional<chess::Board> quietPositionOf(std::string_view stem) {
                 colour = chess::Black;
                 continue;
             }
-            const int type = static_cast<int>(std::string_view("PNBRQK").find(c));
+            const int type = static_cast<int>(chess::PieceLetters.find(c));
             chess::Square square = nextSquare();
             while (board.mailbox[square] != chess::NoPiece ||
                    (type == chess::Pawn && (square < 8 || square >= 56))) {

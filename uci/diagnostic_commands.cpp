@@ -49,14 +49,13 @@ void runPerft(Engine& engine, int depth) {
 }
 
 void displayCommand(Engine& engine) {
-    static constexpr std::string_view PieceLetters = "PNBRQKpnbrqk";
     const chess::Board& board = engine.board;
     std::string text = "\n +---+---+---+---+---+---+---+---+\n";
     for (int rank = 7; rank >= 0; --rank) {
         for (int file = 0; file < 8; ++file) {
             const int piece = board.mailbox[rank * 8 + file];
             text += " | ";
-            text += piece == chess::NoPiece ? ' ' : PieceLetters[piece];
+            text += piece == chess::NoPiece ? ' ' : chess::PieceLetters[piece];
         }
         text += " | " + std::to_string(rank + 1) + "\n +---+---+---+---+---+---+---+---+\n";
     }

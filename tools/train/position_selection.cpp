@@ -25,7 +25,6 @@ std::vector<selfplay::PackedPosition> selectPositions(
 }
 
 std::string fenOfRecord(const selfplay::PackedPosition& p) {
-    constexpr const char* Letters = "PNBRQKpnbrqk";
     const auto mailbox = selfplay::unpackMailbox(p);
     std::string fen;
     for (int rank = 7; rank >= 0; --rank) {
@@ -38,7 +37,7 @@ std::string fenOfRecord(const selfplay::PackedPosition& p) {
             }
             if (empty > 0) fen += static_cast<char>('0' + empty);
             empty = 0;
-            fen += Letters[piece];
+            fen += chess::PieceLetters[piece];
         }
         if (empty > 0) fen += static_cast<char>('0' + empty);
         if (rank > 0) fen += '/';
