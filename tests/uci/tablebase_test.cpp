@@ -172,7 +172,7 @@ TEST(SyzygyOptions, HelperThreadsProbeAndAreCounted) {
                           std::filesystem::copy_options::recursive |
                               std::filesystem::copy_options::overwrite_existing);
     std::ofstream(damaged / "KNNvK.rtbw", std::ios::trunc) << "not a table";
-    for (const std::string folder : {TableFolder, damaged.string()}) {
+    for (const std::string& folder : {TableFolder, damaged.string()}) {
         for (int run = 0; run < 4; ++run) {
             EngineProcess engine;
             ask(engine, "setoption name SyzygyPath value " + folder);
