@@ -107,6 +107,7 @@ void orderLines(std::vector<RootLine>& lines) {
 
 void resetForSearch(SearchEngine& engine, const SearchLimits& limits, const SearchKind& search) {
     engine.searchStartNs = nowNs();
+    engine.table.generation += 1;
     engine.limits = limits;
     engine.diagnostics.rootForecasts = 0;
     startSearchClock(engine, limits.ponder);

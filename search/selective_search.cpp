@@ -16,6 +16,7 @@
 #include "search/ordering.h"
 #include "search/see.h"
 #include "search/tablebase.h"
+#include "search/tt_bucket.h"
 #include "search/tunables.h"
 
 namespace quillorn {
@@ -136,11 +137,11 @@ struct TableProbe {
     std::uint8_t depth = 0;
 };
 
-TableProbe probeTable(ThreadState& thread, std::size_t slot, int ply) {
+TableProbe probeTable(ThreadState& thread, int ply) {
     TableProbe probe;
     thread.counters.ttProbes += 1;
-    const TTEntry entry = loadEntry(thread.engine.table, slot);
-    if (entry.ttBound != BoundEmpty && entry.ttKey == thread.board.key) {
+    const TTEntry entry = probeBucket(thread.engine.table, thread.board.key);
+    if (entry.ttBound != BoundEmpty) {
         thread.counters.ttHits += 1;
         probe.move = entry.ttMove;
         probe.score = scoreFromTable(entry.ttScore, ply);
@@ -155,6 +156,24 @@ bool tableCutoff(const TableProbe& probe, int depth, int alpha, int beta) {
     if (probe.bound == BoundEmpty || probe.depth < depth) return false;
     return probe.bound == BoundExact || (probe.bound == BoundLower && probe.score >= beta) ||
            (probe.bound == BoundUpper && probe.score <= alpha);
+}
+
+// A table score bounding a node on the right side is a better guess at its
+// value than the static evaluation.
+int evalWithTable(const TableProbe& probe, int staticEval) {
+    if (probe.bound != BoundEmpty && std::abs(probe.score) <= MaxOrdinaryScore &&
+        (probe.bound == BoundExact || (probe.bound == BoundLower && probe.score > staticEval) ||
+         (probe.bound == BoundUpper && probe.score < staticEval))) {
+        return probe.score;
+    }
+    return staticEval;
+}
+
+void storeNode(ThreadState& thread, int depth, int best, chess::Move bestMove, std::uint8_t bound,
+               int ply) {
+    storeInBucket(thread.engine.table,
+                  TTEntry{thread.board.key, static_cast<std::int16_t>(scoreToTable(best, ply)),
+                          bestMove, static_cast<std::uint8_t>(std::min(depth, 255)), bound});
 }
 
 // A node of the main search, as its move loop sees it.
@@ -357,17 +376,29 @@ int quiescence(ThreadState& thread, int alpha, int beta, int ply) {
     });
     if (start.decided) return start.score;
     const bool inCheck = start.inCheck;
+    const bool pvNode = beta - alpha > 1;
+    // As in the main search, the sums are derived while the slot loads.
+    if (!inCheck) deriveAccumulator(thread, ply);
+    const TableProbe probe = probeTable(thread, ply);
+    if (!pvNode && board.halfmoveClock <= 89 && tableCutoff(probe, 0, alpha, beta)) {
+        return probe.score;
+    }
+    const int alphaIn = alpha;
 
     int best = -ScoreInfinity;
+    chess::Move bestMove = chess::NoMove;
     if (!inCheck) {
-        best = correctedEvaluation(thread, staticEvaluation(thread, ply));
-        if (best >= beta) return best;
+        best = evalWithTable(probe, correctedEvaluation(thread, staticEvaluation(thread, ply)));
+        if (best >= beta) {
+            storeNode(thread, 0, best, chess::NoMove, BoundLower, ply);
+            return best;
+        }
         alpha = std::max(alpha, best);
     }
 
     // Outside check only captures and promotions that do not lose by
     // exchange are worth a look; in check, every evasion.
-    MovePicker picker(board, tables, ply, chess::NoMove, !inCheck);
+    MovePicker picker(board, tables, ply, probe.move, !inCheck);
     PlyState& state = tables.at(ply);
     // With the piece the last move brought (most often by a capture) en
     // prise, the network, which has not learnt such positions, scores the
@@ -391,6 +422,7 @@ int quiescence(ThreadState& thread, int alpha, int beta, int ply) {
         if (v > best) {
             best = v;
             if (v > alpha) {
+                bestMove = move;
                 extendPv(thread, ply, move);
                 if (v >= beta) break;
                 alpha = v;
@@ -398,6 +430,8 @@ int quiescence(ThreadState& thread, int alpha, int beta, int ply) {
         }
     }
     if (inCheck && !anyMove) return ply - MateScore;
+    const std::uint8_t bound = best >= beta ? BoundLower : best > alphaIn ? BoundExact : BoundUpper;
+    storeNode(thread, 0, best, bestMove, bound, ply);
     return best;
 }
 
@@ -426,9 +460,7 @@ int selectiveSearch(ThreadState& thread, int depth, int alpha, int beta, int ply
     // update overlap. A node the table then cuts has
     // paid for sums it does not use, which costs less than the wait.
     if (!inCheck) deriveAccumulator(thread, ply);
-    TranspositionTable& table = thread.engine.table;
-    const std::size_t slot = table.slotOf(board.key);
-    const TableProbe probe = probeTable(thread, slot, ply);
+    const TableProbe probe = probeTable(thread, ply);
     if (!pvNode && board.halfmoveClock <= 89 && tableCutoff(probe, depth, alpha, beta)) {
         return probe.score;
     }
@@ -442,14 +474,7 @@ int selectiveSearch(ThreadState& thread, int depth, int alpha, int beta, int ply
     const int rawEval = inCheck ? NoEval : staticEvaluation(thread, ply);
     node.staticEval = inCheck ? NoEval : correctedEvaluation(thread, rawEval);
     tables.at(ply).staticEval = node.staticEval;
-    // A table score bounding the node on the right side is a better guess
-    // than the static evaluation.
-    node.eval = node.staticEval;
-    if (!inCheck && probe.bound != BoundEmpty && std::abs(probe.score) <= MaxOrdinaryScore &&
-        (probe.bound == BoundExact || (probe.bound == BoundLower && probe.score > node.eval) ||
-         (probe.bound == BoundUpper && probe.score < node.eval))) {
-        node.eval = probe.score;
-    }
+    node.eval = inCheck ? NoEval : evalWithTable(probe, node.staticEval);
     // Improving: the side to move stands better than two plies ago, so
     // pruning margins may be tighter and reductions smaller.
     const int earlierEval = tables.at(ply - 2).staticEval;
@@ -467,9 +492,7 @@ int selectiveSearch(ThreadState& thread, int depth, int alpha, int beta, int ply
     if (!inCheck && correctsEvaluation(board, bestMove, best, bound, node.staticEval)) {
         updateCorrection(tables, board, depth, best - rawEval);
     }
-    storeEntry(table, slot,
-               TTEntry{board.key, static_cast<std::int16_t>(scoreToTable(best, ply)), bestMove,
-                       static_cast<std::uint8_t>(std::min(depth, 255)), bound});
+    storeNode(thread, depth, best, bestMove, bound, ply);
     return best;
 }
 

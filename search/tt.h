@@ -22,11 +22,13 @@ struct TTEntry {
     std::uint16_t ttMove;
     std::uint8_t ttDepth;
     std::uint8_t ttBound;
+    // The search that stored it, as the table counted them (see generation).
+    std::uint8_t ttGeneration = 0;
 };
 static_assert(sizeof(TTEntry) == 16);
 
 // The stored form of an entry: `check` is the key XOR `data`, and `data`
-// packs score, move, depth and bound. All zero is the empty entry.
+// packs score, move, depth, bound and generation. All zero is the empty entry.
 struct TTSlot {
     std::uint64_t check;
     std::uint64_t data;
@@ -69,11 +71,15 @@ struct TranspositionTable {
     std::uint64_t mask = 0;
 
     std::size_t slotOf(std::uint64_t key) const { return mask ? key & mask : key % slots.size(); }
+    // Counts the searches (wrapping), so that a store can tell entries of
+    // earlier searches from the running one's.
+    std::uint8_t generation = 0;
 };
 
 constexpr std::uint64_t packEntryData(const TTEntry& e) {
     return static_cast<std::uint16_t>(e.ttScore) | std::uint64_t{e.ttMove} << 16 |
-           std::uint64_t{e.ttDepth} << 32 | std::uint64_t{e.ttBound} << 40;
+           std::uint64_t{e.ttDepth} << 32 | std::uint64_t{e.ttBound} << 40 |
+           std::uint64_t{e.ttGeneration} << 48;
 }
 
 inline TTEntry loadEntry(const TranspositionTable& table, std::size_t slot) {
@@ -83,9 +89,12 @@ inline TTEntry loadEntry(const TranspositionTable& table, std::size_t slot) {
         std::atomic_ref<std::uint64_t>(s.check).load(std::memory_order_relaxed);
     const std::uint64_t data =
         std::atomic_ref<std::uint64_t>(s.data).load(std::memory_order_relaxed);
-    return TTEntry{check ^ data, static_cast<std::int16_t>(data & 0xFFFF),
-                   static_cast<std::uint16_t>(data >> 16), static_cast<std::uint8_t>(data >> 32),
-                   static_cast<std::uint8_t>(data >> 40)};
+    return TTEntry{check ^ data,
+                   static_cast<std::int16_t>(data & 0xFFFF),
+                   static_cast<std::uint16_t>(data >> 16),
+                   static_cast<std::uint8_t>(data >> 32),
+                   static_cast<std::uint8_t>(data >> 40),
+                   static_cast<std::uint8_t>(data >> 48)};
 }
 
 // Starts loading the slot of `key` into the cache ahead of its probe.

@@ -9,6 +9,7 @@
 #include "chess/chess.h"
 #include "engine/engine.h"
 #include "search/tt.h"
+#include "search/tt_bucket.h"
 #include "uci/commands.h"
 
 namespace quillorn {
@@ -258,7 +259,7 @@ TEST(TranspositionTable, ReadsBackEveryFieldAndMissesATornSlot) {
     const std::vector<TTEntry> cases = {
         {0x0123456789abcdefull, -30000, 0xC1FF, 64, BoundUpper},
         {0xfedcba9876543210ull, 29999, 0x0001, 1, BoundLower},
-        {1, -1, 0xFFFF, 255, BoundExact},
+        {1, -1, 0xFFFF, 255, BoundExact, 255},
     };
     for (const TTEntry& e : cases) {
         storeEntry(table, 7, e);
@@ -268,6 +269,7 @@ TEST(TranspositionTable, ReadsBackEveryFieldAndMissesATornSlot) {
         EXPECT_EQ(back.ttMove, e.ttMove);
         EXPECT_EQ(back.ttDepth, e.ttDepth);
         EXPECT_EQ(back.ttBound, e.ttBound);
+        EXPECT_EQ(back.ttGeneration, e.ttGeneration);
     }
     // Two threads storing at once may leave one store's key word beside the
     // other's data word: that slot must match neither key.
@@ -277,6 +279,44 @@ TEST(TranspositionTable, ReadsBackEveryFieldAndMissesATornSlot) {
     const TTEntry torn = loadEntry(table, 2);
     EXPECT_NE(torn.ttKey, cases[0].ttKey);
     EXPECT_NE(torn.ttKey, cases[1].ttKey);
+}
+
+// The selective search's buckets: keys 4k..4k+3 share slots 4k..4k+3.
+TEST(TranspositionTable, BucketsKeepDeepAndFreshEntries) {
+    TranspositionTable table;
+    resizeTable(table, hashEntriesFor(1));
+    const auto store = [&](std::uint64_t key, int depth, std::uint8_t bound, chess::Move move) {
+        storeInBucket(table, TTEntry{key, 0, move, static_cast<std::uint8_t>(depth), bound});
+    };
+    const auto depthOf = [&](std::uint64_t key) {
+        const TTEntry e = probeBucket(table, key);
+        return e.ttBound == BoundEmpty ? -1 : e.ttDepth;
+    };
+    // Four positions of one bucket all stay; a fifth takes the shallowest slot.
+    for (int i = 0; i < 4; ++i) store(65536 * (i + 1) + 8, 10 - i, BoundLower, 1);
+    store(8, 5, BoundUpper, 2);
+    EXPECT_EQ(depthOf(65536 * 4 + 8), -1);
+    EXPECT_EQ(depthOf(8), 5);
+    EXPECT_EQ(depthOf(65536 + 8), 10);
+    // A much shallower bound of the same position leaves the deep entry.
+    store(65536 + 8, 2, BoundUpper, 3);
+    EXPECT_EQ(depthOf(65536 + 8), 10);
+    EXPECT_EQ(probeBucket(table, 65536 + 8).ttMove, 1);
+    // An exact score replaces it, and keeps its move when it brings none.
+    store(65536 + 8, 2, BoundExact, chess::NoMove);
+    EXPECT_EQ(depthOf(65536 + 8), 2);
+    EXPECT_EQ(probeBucket(table, 65536 + 8).ttMove, 1);
+    // Two searches later the old entries count 16 plies less: even fresh
+    // shallow ones push them out, the least worth first.
+    table.generation += 2;
+    store(65536 * 9 + 8, 1, BoundLower, 4);
+    store(65536 * 10 + 8, 1, BoundLower, 4);
+    EXPECT_EQ(depthOf(65536 * 9 + 8), 1);
+    EXPECT_EQ(depthOf(65536 * 10 + 8), 1);
+    EXPECT_EQ(depthOf(65536 * 2 + 8), 9);
+    // A bucket holds its own keys only: the neighbours are untouched.
+    EXPECT_EQ(loadEntry(table, 7).ttBound, BoundEmpty);
+    EXPECT_EQ(loadEntry(table, 12).ttBound, BoundEmpty);
 }
 
 TEST(ThreadsOption, ClampsToOneToTwoHundredFiftySixAndKeepsTheHelpersThatStay) {
