@@ -270,10 +270,50 @@ int lateMoveReduction(const Node& node, const MovePicker& picker, std::uint32_t 
     return std::clamp(reduction, 0, newDepth - 1);
 }
 
+// Whether the table move is tested for being singular: deep enough, with a
+// table score from a search nearly as deep that bounds the node from below.
+bool isSingularCandidate(const Node& node, const TableProbe& probe) {
+    return node.ply > 0 && node.depth >= tuned(SingularDepth) &&
+           (probe.bound == BoundLower || probe.bound == BoundExact) &&
+           probe.depth + 3 >= node.depth && std::abs(probe.score) <= MaxOrdinaryScore;
+}
+
+// The node searched at half its depth with `move` left out, at a zero
+// window below `singularBeta`.
+int excludedSearch(ThreadState& thread, const Node& node, chess::Move move, int singularBeta) {
+    SelectiveTables& tables = *thread.selective;
+    tables.at(node.ply).excluded = move;
+    const int v = selectiveSearch(thread, (node.depth - 1) / 2, singularBeta - 1, singularBeta,
+                                  node.ply, node.cutNode);
+    tables.at(node.ply).excluded = chess::NoMove;
+    // The test's line is not the node's.
+    thread.pvLength[node.ply] = node.ply;
+    return v;
+}
+
+// How much deeper the table move is searched: a ply when no other move
+// comes near its table score; a ply less when that score holds beta but
+// other moves do too. Sets cut when they reach beta even so: the node has
+// several refutations and is cut at singularBeta.
+int singularExtension(ThreadState& thread, const Node& node, const TableProbe& probe, bool& cut,
+                      int& cutScore) {
+    const int singularBeta = probe.score - tuned(SingularMarginPerPly) * node.depth;
+    const int v = excludedSearch(thread, node, probe.move, singularBeta);
+    if (searchStopped(thread.engine)) return 0;
+    if (v < singularBeta) return 1;
+    if (singularBeta >= node.beta) {
+        cut = true;
+        cutScore = singularBeta;
+        return 0;
+    }
+    return probe.score >= node.beta ? -1 : 0;
+}
+
 // The node's moves in the picker's order, pruned, reduced and searched;
 // returns the best score, or a mate or stalemate score without moves, and
 // sets bestMove.
-int searchMoves(ThreadState& thread, const Node& node, chess::Move ttMove, chess::Move& bestMove) {
+int searchMoves(ThreadState& thread, const Node& node, const TableProbe& probe,
+                chess::Move& bestMove) {
     SelectiveTables& tables = *thread.selective;
     chess::Board& board = thread.board;
     const int ply = node.ply;
@@ -282,6 +322,8 @@ int searchMoves(ThreadState& thread, const Node& node, chess::Move ttMove, chess
     PlyState& state = tables.at(ply);
     const bool nonPawnMaterial = hasNonPawnMaterial(board);
 
+    const chess::Move excluded = state.excluded;
+    const chess::Move ttMove = excluded == chess::NoMove ? probe.move : chess::NoMove;
     MovePicker picker(board, tables, ply, ttMove, false);
     int best = -ScoreInfinity;
     std::uint32_t moveCount = 0;
@@ -301,6 +343,7 @@ int searchMoves(ThreadState& thread, const Node& node, chess::Move ttMove, chess
         // A restricted root (searchmoves, the tables' moves, later lines)
         // passes over the moves it may not play; they count for nothing.
         if (ply == 0 && !rootMoveAllowed(thread, move)) continue;
+        if (move == excluded) continue;
         const std::uint32_t k = moveCount++;
         const bool tactical = isTactical(board, move);
         if (prunable && !tactical && nonPawnMaterial &&
@@ -314,12 +357,21 @@ int searchMoves(ThreadState& thread, const Node& node, chess::Move ttMove, chess
             !seeAtLeast(board, move, -tuned(CaptureSeePerPly) * node.depth)) {
             continue;
         }
+        int extension = 0;
+        if (move == ttMove && isSingularCandidate(node, probe)) {
+            bool cut = false;
+            int cutScore = 0;
+            extension = singularExtension(thread, node, probe, cut, cutScore);
+            if (searchStopped(thread.engine)) return 0;
+            if (cut) return cutScore;
+        }
         prefetchEntry(thread.engine.table, keyAfter(board, move));
         const std::uint64_t nodesBefore = thread.counters.nodes;
         state.pieceTo = board.mailbox[chess::moveFrom(move)] * 64 + chess::moveTo(move);
         playMove(thread, ply, move);
         const bool givesCheck = quillorn::inCheck(board);
-        const int newDepth = node.depth - 1 + (givesCheck ? 1 : 0);
+        const int newDepth =
+            node.depth - 1 + (extension < 0 ? extension : std::max(givesCheck ? 1 : 0, extension));
 
         const int reduction = k >= (node.pvNode ? 3u : 2u) && node.depth >= 3 && !tactical
                                   ? lateMoveReduction(node, picker, k, givesCheck, newDepth)
@@ -362,7 +414,11 @@ int searchMoves(ThreadState& thread, const Node& node, chess::Move ttMove, chess
             tried.quiets[tried.quietCount++] = move;
         }
     }
-    if (moveCount == 0) return node.inCheck ? ply - MateScore : 0;
+    // Without the excluded move there may be nothing left to play: the
+    // test fails low rather than calling the position lost or drawn.
+    if (moveCount == 0) {
+        return excluded != chess::NoMove ? node.alpha : node.inCheck ? ply - MateScore : 0;
+    }
     return best;
 }
 
@@ -453,7 +509,12 @@ int selectiveSearch(ThreadState& thread, int depth, int alpha, int beta, int ply
         beta = std::min(beta, MateScore - ply - 1);
         if (alpha >= beta) return alpha;
     }
-    if (int tableScore = 0; tablebaseCutoff(thread, depth, ply, tableScore)) return tableScore;
+    // A singular test searches this node again without one move: the table,
+    // the tablebases and the pruning answer for the whole node, not for it.
+    const bool excluding = tables.at(ply).excluded != chess::NoMove;
+    if (int tableScore = 0; !excluding && tablebaseCutoff(thread, depth, ply, tableScore)) {
+        return tableScore;
+    }
 
     // The accumulator is derived before the table is read, while the slot
     // the parent prefetched is still on its way from memory: its wait and the
@@ -461,13 +522,17 @@ int selectiveSearch(ThreadState& thread, int depth, int alpha, int beta, int ply
     // paid for sums it does not use, which costs less than the wait.
     if (!inCheck) deriveAccumulator(thread, ply);
     const TableProbe probe = probeTable(thread, ply);
-    if (!pvNode && board.halfmoveClock <= 89 && tableCutoff(probe, depth, alpha, beta)) {
+    if (!pvNode && !excluding && board.halfmoveClock <= 89 &&
+        tableCutoff(probe, depth, alpha, beta)) {
         return probe.score;
     }
 
     // Without a table move the ordering is a guess, so a node expected to
     // matter is searched one ply shallower to find one cheaply.
-    if (depth >= tuned(IirDepth) && probe.move == chess::NoMove && (pvNode || cutNode)) depth -= 1;
+    if (!excluding && depth >= tuned(IirDepth) && probe.move == chess::NoMove &&
+        (pvNode || cutNode)) {
+        depth -= 1;
+    }
 
     tables.at(ply + 1).killers[0] = tables.at(ply + 1).killers[1] = chess::NoMove;
     Node node{depth, alpha, beta, ply, pvNode, cutNode, inCheck, false, NoEval, NoEval};
@@ -480,14 +545,16 @@ int selectiveSearch(ThreadState& thread, int depth, int alpha, int beta, int ply
     const int earlierEval = tables.at(ply - 2).staticEval;
     node.improving = !inCheck && earlierEval != NoEval && node.staticEval > earlierEval;
 
-    if (const int pruned = pruneNode(thread, node); pruned != NoEval) return pruned;
+    if (!excluding) {
+        if (const int pruned = pruneNode(thread, node); pruned != NoEval) return pruned;
+    }
 
     chess::Move bestMove = chess::NoMove;
-    const int best = searchMoves(thread, node, probe.move, bestMove);
+    const int best = searchMoves(thread, node, probe, bestMove);
     // Stopped, or no move to play: nothing to store; nor is a restricted
     // root's best the position's value.
     if (searchStopped(thread.engine) || bestMove == chess::NoMove) return best;
-    if (ply == 0 && thread.rootMoves.count != 0) return best;
+    if (excluding || (ply == 0 && thread.rootMoves.count != 0)) return best;
     const std::uint8_t bound = best >= beta ? BoundLower : best <= alpha ? BoundUpper : BoundExact;
     if (!inCheck && correctsEvaluation(board, bestMove, best, bound, node.staticEval)) {
         updateCorrection(tables, board, depth, best - rawEval);

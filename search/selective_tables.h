@@ -44,6 +44,8 @@ struct PlyState {
     int staticEval = NoEval;
     int pieceTo = NoPieceTo;  // piece code * 64 + target of the move played here
     chess::Move killers[2] = {chess::NoMove, chess::NoMove};
+    // The move a singular test leaves out of this ply's search.
+    chess::Move excluded = chess::NoMove;
     // How this ply's accumulator follows from the one above, and whether it
     // has been derived yet (the root's is built before the search).
     AccumulatorChange accumulatorChange;

@@ -25,6 +25,8 @@ enum TunableId : int {
     LmrDivisor,
     LmrHistoryDivisor,
     IirDepth,
+    SingularDepth,
+    SingularMarginPerPly,
     RfpDepth,
     RfpMargin,
     NmpDepth,
@@ -83,6 +85,11 @@ inline constexpr std::array<Tunable, TunableCount> Tunables = {{
     TUNABLE(LmrHistoryDivisor, 6763, 2000, 20000, 800),
     // Internal iterative reduction from this depth on.
     TUNABLE(IirDepth, 4, 2, 10, 1),
+    // Singular extension: from SingularDepth, the table move is searched a
+    // ply deeper when every other move, searched to half the depth, fails
+    // below its table score minus SingularMarginPerPly per ply.
+    TUNABLE(SingularDepth, 8, 5, 12, 1),
+    TUNABLE(SingularMarginPerPly, 3, 1, 8, 1),
     // Reverse futility: depth at most RfpDepth, RfpMargin per ply.
     TUNABLE(RfpDepth, 8, 3, 12, 1),
     TUNABLE(RfpMargin, 88, 30, 160, 6),
