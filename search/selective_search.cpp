@@ -169,6 +169,11 @@ int evalWithTable(const TableProbe& probe, int staticEval) {
     return staticEval;
 }
 
+// The bound a node's best score is, searched in (alpha, beta).
+std::uint8_t boundOf(int best, int alpha, int beta) {
+    return best >= beta ? BoundLower : best <= alpha ? BoundUpper : BoundExact;
+}
+
 void storeNode(ThreadState& thread, int depth, int best, chess::Move bestMove, std::uint8_t bound,
                int ply) {
     storeInBucket(thread.engine.table,
@@ -291,22 +296,23 @@ int excludedSearch(ThreadState& thread, const Node& node, chess::Move move, int 
     return v;
 }
 
-// How much deeper the table move is searched: a ply when no other move
-// comes near its table score; a ply less when that score holds beta but
-// other moves do too. Sets cut when they reach beta even so: the node has
-// several refutations and is cut at singularBeta.
-int singularExtension(ThreadState& thread, const Node& node, const TableProbe& probe, bool& cut,
-                      int& cutScore) {
+// What a singular test decides for the table move: how much deeper it is
+// searched, or the score the whole node is cut with (NoEval: none).
+struct SingularResult {
+    int extension = 0;
+    int cutScore = NoEval;
+};
+
+// A ply deeper when no other move comes near the table score; a ply less
+// when that score holds beta but other moves do too. When they reach beta
+// even so, the node has several refutations and is cut at singularBeta.
+SingularResult singularTest(ThreadState& thread, const Node& node, const TableProbe& probe) {
     const int singularBeta = probe.score - tuned(SingularMarginPerPly) * node.depth;
     const int v = excludedSearch(thread, node, probe.move, singularBeta);
-    if (searchStopped(thread.engine)) return 0;
-    if (v < singularBeta) return 1;
-    if (singularBeta >= node.beta) {
-        cut = true;
-        cutScore = singularBeta;
-        return 0;
-    }
-    return probe.score >= node.beta ? -1 : 0;
+    if (searchStopped(thread.engine)) return {};
+    if (v < singularBeta) return {1, NoEval};
+    if (singularBeta >= node.beta) return {0, singularBeta};
+    return {probe.score >= node.beta ? -1 : 0, NoEval};
 }
 
 // The node's moves in the picker's order, pruned, reduced and searched;
@@ -359,11 +365,10 @@ int searchMoves(ThreadState& thread, const Node& node, const TableProbe& probe,
         }
         int extension = 0;
         if (move == ttMove && isSingularCandidate(node, probe)) {
-            bool cut = false;
-            int cutScore = 0;
-            extension = singularExtension(thread, node, probe, cut, cutScore);
+            const SingularResult singular = singularTest(thread, node, probe);
             if (searchStopped(thread.engine)) return 0;
-            if (cut) return cutScore;
+            if (singular.cutScore != NoEval) return singular.cutScore;
+            extension = singular.extension;
         }
         prefetchEntry(thread.engine.table, keyAfter(board, move));
         const std::uint64_t nodesBefore = thread.counters.nodes;
@@ -486,8 +491,7 @@ int quiescence(ThreadState& thread, int alpha, int beta, int ply) {
         }
     }
     if (inCheck && !anyMove) return ply - MateScore;
-    const std::uint8_t bound = best >= beta ? BoundLower : best > alphaIn ? BoundExact : BoundUpper;
-    storeNode(thread, 0, best, bestMove, bound, ply);
+    storeNode(thread, 0, best, bestMove, boundOf(best, alphaIn, beta), ply);
     return best;
 }
 
@@ -555,7 +559,7 @@ int selectiveSearch(ThreadState& thread, int depth, int alpha, int beta, int ply
     // root's best the position's value.
     if (searchStopped(thread.engine) || bestMove == chess::NoMove) return best;
     if (excluding || (ply == 0 && thread.rootMoves.count != 0)) return best;
-    const std::uint8_t bound = best >= beta ? BoundLower : best <= alpha ? BoundUpper : BoundExact;
+    const std::uint8_t bound = boundOf(best, alpha, beta);
     if (!inCheck && correctsEvaluation(board, bestMove, best, bound, node.staticEval)) {
         updateCorrection(tables, board, depth, best - rawEval);
     }

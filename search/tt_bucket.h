@@ -33,7 +33,8 @@ inline std::size_t bucketEnd(const TranspositionTable& table, std::size_t start)
 // The entry stored for `key`, or an empty one.
 inline TTEntry probeBucket(const TranspositionTable& table, std::uint64_t key) {
     const std::size_t start = bucketStart(table.slotOf(key));
-    for (std::size_t s = start; s < bucketEnd(table, start); ++s) {
+    const std::size_t end = bucketEnd(table, start);
+    for (std::size_t s = start; s < end; ++s) {
         const TTEntry entry = loadEntry(table, s);
         if (entry.ttBound != BoundEmpty && entry.ttKey == key) return entry;
     }
