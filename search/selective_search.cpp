@@ -221,6 +221,7 @@ int pruneNode(ThreadState& thread, const Node& node) {
         const int ply = node.ply;
         deferAccumulator(tables, ply, AccumulatorChange{});
         tables.at(ply).pieceTo = NoPieceTo;
+        tables.at(ply + 1).doubleExtensions = tables.at(ply).doubleExtensions;
         chess::makeNullMove(thread.board);
         const int v = -selectiveSearch(thread, depth - r, -beta, -beta + 1, ply + 1, !node.cutNode);
         chess::unmakeNullMove(thread.board);
@@ -303,14 +304,20 @@ struct SingularResult {
     int cutScore = NoEval;
 };
 
-// A ply deeper when no other move comes near the table score; a ply less
+// A ply deeper when no other move comes near the table score (two when
+// they stay far below it); a ply less
 // when that score holds beta but other moves do too. When they reach beta
 // even so, the node has several refutations and is cut at singularBeta.
 SingularResult singularTest(ThreadState& thread, const Node& node, const TableProbe& probe) {
     const int singularBeta = probe.score - tuned(SingularMarginPerPly) * node.depth;
     const int v = excludedSearch(thread, node, probe.move, singularBeta);
     if (searchStopped(thread.engine)) return {};
-    if (v < singularBeta) return {1, NoEval};
+    if (v < singularBeta) {
+        const bool twice = !node.pvNode && v < singularBeta - tuned(SingularDoubleMargin) &&
+                           thread.selective->at(node.ply).doubleExtensions <
+                               tuned(SingularDoubleLimit);
+        return {twice ? 2 : 1, NoEval};
+    }
     if (singularBeta >= node.beta) return {0, singularBeta};
     return {probe.score >= node.beta ? -1 : 0, NoEval};
 }
@@ -373,6 +380,7 @@ int searchMoves(ThreadState& thread, const Node& node, const TableProbe& probe,
         prefetchEntry(thread.engine.table, keyAfter(board, move));
         const std::uint64_t nodesBefore = thread.counters.nodes;
         state.pieceTo = board.mailbox[chess::moveFrom(move)] * 64 + chess::moveTo(move);
+        tables.at(ply + 1).doubleExtensions = state.doubleExtensions + (extension > 1 ? 1 : 0);
         playMove(thread, ply, move);
         const bool givesCheck = quillorn::inCheck(board);
         const int newDepth =

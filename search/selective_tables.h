@@ -46,6 +46,8 @@ struct PlyState {
     chess::Move killers[2] = {chess::NoMove, chess::NoMove};
     // The move a singular test leaves out of this ply's search.
     chess::Move excluded = chess::NoMove;
+    // Double singular extensions on the line from the root to this ply.
+    int doubleExtensions = 0;
     // How this ply's accumulator follows from the one above, and whether it
     // has been derived yet (the root's is built before the search).
     AccumulatorChange accumulatorChange;

@@ -27,6 +27,8 @@ enum TunableId : int {
     IirDepth,
     SingularDepth,
     SingularMarginPerPly,
+    SingularDoubleMargin,
+    SingularDoubleLimit,
     RfpDepth,
     RfpMargin,
     NmpDepth,
@@ -87,9 +89,13 @@ inline constexpr std::array<Tunable, TunableCount> Tunables = {{
     TUNABLE(IirDepth, 4, 2, 10, 1),
     // Singular extension: from SingularDepth, the table move is searched a
     // ply deeper when every other move, searched to half the depth, fails
-    // below its table score minus SingularMarginPerPly per ply.
+    // below its table score minus SingularMarginPerPly per ply; two plies
+    // outside principal-variation nodes when they fail SingularDoubleMargin
+    // further below, at most SingularDoubleLimit times along a line.
     TUNABLE(SingularDepth, 8, 5, 12, 1),
     TUNABLE(SingularMarginPerPly, 3, 1, 8, 1),
+    TUNABLE(SingularDoubleMargin, 20, 0, 80, 4),
+    TUNABLE(SingularDoubleLimit, 6, 0, 16, 1),
     // Reverse futility: depth at most RfpDepth, RfpMargin per ply.
     TUNABLE(RfpDepth, 8, 3, 12, 1),
     TUNABLE(RfpMargin, 88, 30, 160, 6),
