@@ -305,17 +305,17 @@ struct SingularResult {
 };
 
 // A ply deeper when no other move comes near the table score (two when
-// they stay far below it); a ply less
-// when that score holds beta but other moves do too. When they reach beta
-// even so, the node has several refutations and is cut at singularBeta.
+// they stay far below it); a ply less when that score holds beta but other
+// moves do too. When they reach beta even so, the node has several
+// refutations and is cut at singularBeta.
 SingularResult singularTest(ThreadState& thread, const Node& node, const TableProbe& probe) {
     const int singularBeta = probe.score - tuned(SingularMarginPerPly) * node.depth;
     const int v = excludedSearch(thread, node, probe.move, singularBeta);
     if (searchStopped(thread.engine)) return {};
     if (v < singularBeta) {
-        const bool twice = !node.pvNode && v < singularBeta - tuned(SingularDoubleMargin) &&
-                           thread.selective->at(node.ply).doubleExtensions <
-                               tuned(SingularDoubleLimit);
+        const bool twice =
+            !node.pvNode && v < singularBeta - tuned(SingularDoubleMargin) &&
+            thread.selective->at(node.ply).doubleExtensions < tuned(SingularDoubleLimit);
         return {twice ? 2 : 1, NoEval};
     }
     if (singularBeta >= node.beta) return {0, singularBeta};
