@@ -305,9 +305,10 @@ struct SingularResult {
 };
 
 // A ply deeper when no other move comes near the table score (two when
-// they stay far below it); a ply less when that score holds beta but other
-// moves do too. When they reach beta even so, the node has several
-// refutations and is cut at singularBeta.
+// they stay far below it). When they reach beta even so, the node has
+// several refutations and is cut at singularBeta. Otherwise the table move
+// is not alone: two plies less when its score holds beta, one in a node
+// expected to fail high.
 SingularResult singularTest(ThreadState& thread, const Node& node, const TableProbe& probe) {
     const int singularBeta = probe.score - tuned(SingularMarginPerPly) * node.depth;
     const int v = excludedSearch(thread, node, probe.move, singularBeta);
@@ -319,7 +320,8 @@ SingularResult singularTest(ThreadState& thread, const Node& node, const TablePr
         return {twice ? 2 : 1, NoEval};
     }
     if (singularBeta >= node.beta) return {0, singularBeta};
-    return {probe.score >= node.beta ? -1 : 0, NoEval};
+    if (probe.score >= node.beta) return {-2, NoEval};
+    return {node.cutNode ? -1 : 0, NoEval};
 }
 
 // The node's moves in the picker's order, pruned, reduced and searched;
@@ -377,6 +379,10 @@ int searchMoves(ThreadState& thread, const Node& node, const TableProbe& probe,
             if (singular.cutScore != NoEval) return singular.cutScore;
             extension = singular.extension;
         }
+        // A check that loses material by exchange is no forcing line worth
+        // a ply more.
+        const bool extendCheck =
+            givesCheck(board, picker.checks(), move) && seeAtLeast(board, move, 0);
         prefetchEntry(thread.engine.table, keyAfter(board, move));
         const std::uint64_t nodesBefore = thread.counters.nodes;
         state.pieceTo = board.mailbox[chess::moveFrom(move)] * 64 + chess::moveTo(move);
@@ -384,7 +390,7 @@ int searchMoves(ThreadState& thread, const Node& node, const TableProbe& probe,
         playMove(thread, ply, move);
         const bool givesCheck = quillorn::inCheck(board);
         const int newDepth =
-            node.depth - 1 + (extension < 0 ? extension : std::max(givesCheck ? 1 : 0, extension));
+            node.depth - 1 + (extension < 0 ? extension : std::max(extendCheck ? 1 : 0, extension));
 
         const int reduction = k >= (node.pvNode ? 3u : 2u) && node.depth >= 3 && !tactical
                                   ? lateMoveReduction(node, picker, k, givesCheck, newDepth)
@@ -536,6 +542,13 @@ int selectiveSearch(ThreadState& thread, int depth, int alpha, int beta, int ply
     const TableProbe probe = probeTable(thread, ply);
     if (!pvNode && !excluding && board.halfmoveClock <= 89 &&
         tableCutoff(probe, depth, alpha, beta)) {
+        // A quiet table move that holds beta is a refutation found again:
+        // it earns what a cutoff in the move loop would.
+        if (probe.score >= beta && probe.move != chess::NoMove && !isTactical(board, probe.move) &&
+            isLegal(board, probe.move)) {
+            TriedMoves none;
+            rewardCutoff(tables, board, ply, depth, probe.move, false, none);
+        }
         return probe.score;
     }
 
