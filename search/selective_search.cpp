@@ -379,21 +379,20 @@ int searchMoves(ThreadState& thread, const Node& node, const TableProbe& probe,
             if (singular.cutScore != NoEval) return singular.cutScore;
             extension = singular.extension;
         }
+        const bool checks = givesCheck(board, picker.checks(), move);
         // A check that loses material by exchange is no forcing line worth
         // a ply more.
-        const bool extendCheck =
-            givesCheck(board, picker.checks(), move) && seeAtLeast(board, move, 0);
+        const bool extendCheck = checks && seeAtLeast(board, move, 0);
         prefetchEntry(thread.engine.table, keyAfter(board, move));
         const std::uint64_t nodesBefore = thread.counters.nodes;
         state.pieceTo = board.mailbox[chess::moveFrom(move)] * 64 + chess::moveTo(move);
         tables.at(ply + 1).doubleExtensions = state.doubleExtensions + (extension > 1 ? 1 : 0);
         playMove(thread, ply, move);
-        const bool givesCheck = quillorn::inCheck(board);
         const int newDepth =
             node.depth - 1 + (extension < 0 ? extension : std::max(extendCheck ? 1 : 0, extension));
 
         const int reduction = k >= (node.pvNode ? 3u : 2u) && node.depth >= 3 && !tactical
-                                  ? lateMoveReduction(node, picker, k, givesCheck, newDepth)
+                                  ? lateMoveReduction(node, picker, k, checks, newDepth)
                                   : 0;
         int v = 0;
         if (k == 0) {
