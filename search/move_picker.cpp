@@ -213,7 +213,8 @@ chess::Move MovePicker::next() {
                         move == counter_) {
                         continue;
                     }
-                    if (onlyChecks_ && !givesCheck(board_, checks(), move)) {
+                    if (onlyChecks_ && !givesCheck(board_, checks(), move) &&
+                        !pushesToSeventh(board_, move)) {
                         ++passedOver_;
                         continue;
                     }

@@ -42,6 +42,13 @@ bool isTactical(const chess::Board& board, chess::Move move) {
     return chess::moveType(move) == chess::Promotion || isCapture(board, move);
 }
 
+bool pushesToSeventh(const chess::Board& board, chess::Move move) {
+    const int piece = board.mailbox[chess::moveFrom(move)];
+    if (chess::typeOf(piece) != chess::Pawn) return false;
+    const int rank = chess::moveTo(move) / 8;
+    return rank == (chess::colourOf(piece) == chess::White ? 6 : 1);
+}
+
 void scoreMoves(const ThreadState& thread, chess::MoveList& list, int ply, chess::Move ttMove) {
     for (std::uint32_t i = 0; i < list.count; ++i) {
         const chess::Move move = list.move(i);

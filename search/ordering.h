@@ -12,6 +12,8 @@ constexpr int HistoryMax = 12000;
 // A capture here is a non-castling move onto an occupied square, or en passant.
 bool isCapture(const chess::Board& board, chess::Move move);
 bool isTactical(const chess::Board& board, chess::Move move);
+// Whether a pawn steps onto its seventh rank, next to promotion.
+bool pushesToSeventh(const chess::Board& board, chess::Move move);
 
 // Writes each move's ordering score into the high half of its slot.
 void scoreMoves(const ThreadState& thread, chess::MoveList& list, int ply, chess::Move ttMove);

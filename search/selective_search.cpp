@@ -361,7 +361,10 @@ int searchMoves(ThreadState& thread, const Node& node, const TableProbe& probe,
         if (move == excluded) continue;
         const std::uint32_t k = moveCount++;
         const bool tactical = isTactical(board, move);
-        if (prunable && !tactical && nonPawnMaterial &&
+        // A pawn stepping next to its promotion square threatens to queen:
+        // it is searched like a capture, neither pruned nor reduced.
+        const bool nearPromotion = pushesToSeventh(board, move);
+        if (prunable && !tactical && !nearPromotion && nonPawnMaterial &&
             (quietsLate || quietPruned(board, node, picker, move, alpha, k)) &&
             !givesCheck(board, picker.checks(), move)) {
             continue;
@@ -391,9 +394,10 @@ int searchMoves(ThreadState& thread, const Node& node, const TableProbe& probe,
         const int newDepth =
             node.depth - 1 + (extension < 0 ? extension : std::max(extendCheck ? 1 : 0, extension));
 
-        const int reduction = k >= (node.pvNode ? 3u : 2u) && node.depth >= 3 && !tactical
-                                  ? lateMoveReduction(node, picker, k, checks, newDepth)
-                                  : 0;
+        const int reduction =
+            k >= (node.pvNode ? 3u : 2u) && node.depth >= 3 && !tactical && !nearPromotion
+                ? lateMoveReduction(node, picker, k, checks, newDepth)
+                : 0;
         int v = 0;
         if (k == 0) {
             v = -selectiveSearch(thread, newDepth, -beta, -alpha, ply + 1,

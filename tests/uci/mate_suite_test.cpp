@@ -64,7 +64,7 @@ TEST_P(MateSuite, ScoresEveryMateAtItsShortestDistance) {
         // Both searches go on past a mate until it is settled as the
         // shortest; the node cap ends the longer ones (each mate here is
         // found well within it: the slowest, with Selective Search on,
-        // after about 2 M nodes) at some 0.5 s a position.
+        // after under 1 M nodes) at some 0.5 s a position.
         // The node cap bounds the wait, not a clock: a sanitizer build on a
         // busy machine may take a minute for 4 M nodes.
         engine.sendLine("go depth 24 nodes 4000000");
