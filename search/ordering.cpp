@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "chess/bitboard.h"
 #include "eval/piece_square.h"
 
 namespace quillorn {
@@ -45,8 +46,7 @@ bool isTactical(const chess::Board& board, chess::Move move) {
 bool pushesToSeventh(const chess::Board& board, chess::Move move) {
     const int piece = board.mailbox[chess::moveFrom(move)];
     if (chess::typeOf(piece) != chess::Pawn) return false;
-    const int rank = chess::moveTo(move) / 8;
-    return rank == (chess::colourOf(piece) == chess::White ? 6 : 1);
+    return chess::rankOf(chess::moveTo(move)) == (chess::colourOf(piece) == chess::White ? 6 : 1);
 }
 
 void scoreMoves(const ThreadState& thread, chess::MoveList& list, int ply, chess::Move ttMove) {

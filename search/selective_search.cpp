@@ -364,9 +364,9 @@ int searchMoves(ThreadState& thread, const Node& node, const TableProbe& probe,
         // A pawn stepping next to its promotion square threatens to queen:
         // it is searched like a capture, neither pruned nor reduced.
         const bool nearPromotion = pushesToSeventh(board, move);
-        if (prunable && !tactical && !nearPromotion && nonPawnMaterial &&
-            (quietsLate || quietPruned(board, node, picker, move, alpha, k)) &&
-            !givesCheck(board, picker.checks(), move)) {
+        const bool checks = givesCheck(board, picker.checks(), move);
+        if (prunable && !tactical && !nearPromotion && !checks && nonPawnMaterial &&
+            (quietsLate || quietPruned(board, node, picker, move, alpha, k))) {
             continue;
         }
         // Low in the tree a capture that loses much by exchange is skipped.
@@ -382,7 +382,6 @@ int searchMoves(ThreadState& thread, const Node& node, const TableProbe& probe,
             if (singular.cutScore != NoEval) return singular.cutScore;
             extension = singular.extension;
         }
-        const bool checks = givesCheck(board, picker.checks(), move);
         // A check that loses material by exchange is no forcing line worth
         // a ply more.
         const bool extendCheck = checks && seeAtLeast(board, move, 0);
