@@ -232,12 +232,12 @@ bool setFen(Board& b, std::string_view fen) {
     return b.setFen(fen);
 }
 
-std::string toFen(const Board& b) {
+std::string fenPlacement(std::span<const std::uint8_t, 64> mailbox) {
     std::string text;
     for (int rank = 7; rank >= 0; --rank) {
         int empty = 0;
         for (int file = 0; file < 8; ++file) {
-            const int piece = b.mailbox[makeSquare(file, rank)];
+            const int piece = mailbox[makeSquare(file, rank)];
             if (piece == NoPiece) {
                 ++empty;
                 continue;
@@ -249,6 +249,11 @@ std::string toFen(const Board& b) {
         if (empty) text += static_cast<char>('0' + empty);
         if (rank) text += '/';
     }
+    return text;
+}
+
+std::string toFen(const Board& b) {
+    std::string text = fenPlacement(b.mailbox);
     text += b.sideToMove == White ? " w " : " b ";
     const std::size_t castlingStart = text.size();
     for (int right = 0; right < 4; ++right) {

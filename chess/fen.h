@@ -1,6 +1,8 @@
 // Reading and writing Forsyth-Edwards Notation.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -15,5 +17,8 @@ bool setFen(Board& b, std::string_view fen);
 // Writes all six fields; the en-passant field names a square only when a
 // capture there is possible, as the board keeps it.
 std::string toFen(const Board& b);
+// The first field alone: the pieces of a mailbox (piece codes, NoPiece for
+// an empty square, a1 first).
+std::string fenPlacement(std::span<const std::uint8_t, 64> mailbox);
 
 }  // namespace chess

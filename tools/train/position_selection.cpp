@@ -1,6 +1,6 @@
 #include "tools/train/position_selection.h"
 
-#include "chess/types.h"
+#include "chess/fen.h"
 #include "tools/selfplay/data_file.h"
 
 namespace quillorn::train {
@@ -25,25 +25,8 @@ std::vector<selfplay::PackedPosition> selectPositions(
 }
 
 std::string fenOfRecord(const selfplay::PackedPosition& p) {
-    const auto mailbox = selfplay::unpackMailbox(p);
-    std::string fen;
-    for (int rank = 7; rank >= 0; --rank) {
-        int empty = 0;
-        for (int file = 0; file < 8; ++file) {
-            const int piece = mailbox[rank * 8 + file];
-            if (piece == chess::NoPiece) {
-                ++empty;
-                continue;
-            }
-            if (empty > 0) fen += static_cast<char>('0' + empty);
-            empty = 0;
-            fen += chess::PieceLetters[piece];
-        }
-        if (empty > 0) fen += static_cast<char>('0' + empty);
-        if (rank > 0) fen += '/';
-    }
-    fen += selfplay::sideToMoveOf(p) == 0 ? " w - - 0 1" : " b - - 0 1";
-    return fen;
+    return chess::fenPlacement(selfplay::unpackMailbox(p)) +
+           (selfplay::sideToMoveOf(p) == 0 ? " w - - 0 1" : " b - - 0 1");
 }
 
 std::string gamesPathOf(const std::string& fenPath) {
