@@ -548,8 +548,7 @@ int selectiveSearch(ThreadState& thread, int depth, int alpha, int beta, int ply
         // it earns what a cutoff in the move loop would.
         if (probe.score >= beta && probe.move != chess::NoMove && !isTactical(board, probe.move) &&
             isLegal(board, probe.move)) {
-            TriedMoves none;
-            rewardCutoff(tables, board, ply, depth, probe.move, false, none);
+            rewardCutoff(tables, board, ply, depth, probe.move, false, NothingTried);
         }
         return probe.score;
     }

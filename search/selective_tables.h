@@ -128,6 +128,8 @@ struct TriedMoves {
     int quietCount = 0;
     int captureCount = 0;
 };
+// A cutoff found before any move was tried (the table's move).
+inline constexpr TriedMoves NothingTried{};
 
 // After a beta cutoff by `best`: it gains, as killer, counter move and in its
 // histories; the moves of its kind tried before it lose, and so do the
