@@ -82,23 +82,23 @@ enum TunableId : int {
 inline constexpr std::array<Tunable, TunableCount> Tunables = {{
     // Late-move reductions: (LmrBase + 100 ln(depth) ln(move number) /
     // (LmrDivisor / 100)) / 100 plies, one ply less per LmrHistoryDivisor of history.
-    TUNABLE(LmrBase, 84, 0, 200, 10),
-    TUNABLE(LmrDivisor, 181, 100, 400, 15),
-    TUNABLE(LmrHistoryDivisor, 6763, 2000, 20000, 800),
+    TUNABLE(LmrBase, 75, 0, 200, 10),
+    TUNABLE(LmrDivisor, 189, 100, 400, 15),
+    TUNABLE(LmrHistoryDivisor, 6551, 2000, 20000, 800),
     // Internal iterative reduction from this depth on.
-    TUNABLE(IirDepth, 4, 2, 10, 1),
+    TUNABLE(IirDepth, 3, 2, 10, 1),
     // Singular extension: from SingularDepth, the table move is searched a
     // ply deeper when every other move, searched to half the depth, fails
     // below its table score minus SingularMarginPerPly per ply; two plies
     // outside principal-variation nodes when they fail SingularDoubleMargin
     // further below, at most SingularDoubleLimit times along a line.
     TUNABLE(SingularDepth, 8, 5, 12, 1),
-    TUNABLE(SingularMarginPerPly, 3, 1, 8, 1),
-    TUNABLE(SingularDoubleMargin, 20, 0, 80, 4),
-    TUNABLE(SingularDoubleLimit, 6, 0, 16, 1),
+    TUNABLE(SingularMarginPerPly, 2, 1, 8, 1),
+    TUNABLE(SingularDoubleMargin, 22, 0, 80, 4),
+    TUNABLE(SingularDoubleLimit, 5, 0, 16, 1),
     // Reverse futility: depth at most RfpDepth, RfpMargin per ply.
     TUNABLE(RfpDepth, 8, 3, 12, 1),
-    TUNABLE(RfpMargin, 88, 30, 160, 6),
+    TUNABLE(RfpMargin, 84, 30, 160, 6),
     // Null move: from NmpDepth, when the static evaluation is at least
     // beta - NmpEvalPerPly * depth + NmpEvalBase; reduction NmpBase + depth /
     // NmpDepthDivisor + min((eval - beta) / NmpEvalDivisor, NmpEvalCap).
@@ -107,7 +107,7 @@ inline constexpr std::array<Tunable, TunableCount> Tunables = {{
     TUNABLE(NmpEvalPerPly, 23, 0, 60, 3),
     TUNABLE(NmpBase, 3, 1, 6, 1),
     TUNABLE(NmpDepthDivisor, 3, 2, 6, 1),
-    TUNABLE(NmpEvalDivisor, 227, 80, 400, 20),
+    TUNABLE(NmpEvalDivisor, 217, 80, 400, 20),
     TUNABLE(NmpEvalCap, 3, 1, 6, 1),
     // Late-move pruning: depth at most LmpDepth, after (LmpBase + depth²)
     // moves, half of that when not improving.
@@ -140,13 +140,14 @@ inline constexpr std::array<Tunable, TunableCount> Tunables = {{
     // way toward the searched score minus the static evaluation, that
     // difference held within +-CorrectionLimit centipawns. The evaluation
     // gains CorrectionPawnShare / 256 of the pawn entry and
-    // CorrectionNonPawnShare / 256 of each side's piece entry: with the
-    // defaults a weighted mean of the three, so never beyond the limit.
+    // CorrectionNonPawnShare / 256 of each side's piece entry. The shares
+    // may sum past 256 (by a few percent with the defaults): the corrected
+    // evaluation is held within the evaluation's range where it is used.
     TUNABLE(CorrectionWeightPerPly, 6, 1, 32, 1),
-    TUNABLE(CorrectionWeightMax, 96, 16, 256, 8),
-    TUNABLE(CorrectionLimit, 96, 16, 127, 8),
-    TUNABLE(CorrectionPawnShare, 128, 0, 256, 16),
-    TUNABLE(CorrectionNonPawnShare, 64, 0, 128, 8),
+    TUNABLE(CorrectionWeightMax, 94, 16, 256, 8),
+    TUNABLE(CorrectionLimit, 99, 16, 127, 8),
+    TUNABLE(CorrectionPawnShare, 138, 0, 256, 16),
+    TUNABLE(CorrectionNonPawnShare, 67, 0, 128, 8),
     // Aspiration: the window widens by AspirationGrowth percent per failure,
     // the full window past AspirationLimit centipawns.
     TUNABLE(AspirationGrowth, 57, 20, 150, 10),

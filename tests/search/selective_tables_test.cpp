@@ -1,6 +1,6 @@
 // The evaluation corrections: each search's result pulls them toward what it
-// found the static evaluation to miss, deeper searches harder, never past
-// the limit; they belong to the side to move and the parts of the position
+// found the static evaluation to miss, deeper searches harder, each entry
+// never past the limit; they belong to the side to move and the parts of the position
 // they are kept by, stay between searches and go with a new game.
 #include "search/selective_tables.h"
 
@@ -16,26 +16,31 @@ namespace {
 
 const char* const Fen = "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4";
 
+// Every entry settles on the searched difference, held within the limit; the
+// evaluation gains the entries' shares of it (the pawn entry's and both
+// sides' piece entries', in 256ths).
 TEST(EvalCorrection, MovesTowardTheSearchedDifferenceAndStaysWithinTheLimit) {
     const int limit = tuned(CorrectionLimit);
+    const int shares = tuned(CorrectionPawnShare) + 2 * tuned(CorrectionNonPawnShare);
     struct Case {
         int difference;
-        int settles;  // where the correction ends up after many searches
+        int entriesSettle;  // where every entry ends up after many searches
     };
     const Case cases[] = {{40, 40}, {-75, -75}, {limit * 5, limit}, {-limit * 5, -limit}};
     const chess::Board board(Fen);
     auto tables = std::make_unique<SelectiveTables>();
     for (const Case& c : cases) {
+        const int settles = c.entriesSettle * shares / 256;
         clearSelectiveTables(*tables);
         int previous = 0;
         for (int i = 0; i < 200; ++i) {
             updateCorrection(*tables, board, 6, c.difference);
             const int now = evalCorrection(*tables, board);
-            EXPECT_LE(std::abs(now - c.settles), std::abs(previous - c.settles)) << c.difference;
-            EXPECT_LE(std::abs(now), limit) << c.difference;
+            EXPECT_LE(std::abs(now - settles), std::abs(previous - settles)) << c.difference;
+            EXPECT_LE(std::abs(now), limit * shares / 256) << c.difference;
             previous = now;
         }
-        EXPECT_NEAR(previous, c.settles, 1) << c.difference;
+        EXPECT_NEAR(previous, settles, 1) << c.difference;
     }
 
     // One deeper search moves it further; the other side to move in the
