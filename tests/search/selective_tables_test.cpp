@@ -1,7 +1,8 @@
 // The evaluation corrections: each search's result pulls them toward what it
 // found the static evaluation to miss, deeper searches harder, each entry
-// never past the limit; they belong to the side to move and the parts of the position
-// they are kept by, stay between searches and go with a new game.
+// never past the limit; they belong to the side to move and the parts of
+// the position they are kept by, stay between searches and go with a new
+// game.
 #include "search/selective_tables.h"
 
 #include <gtest/gtest.h>
