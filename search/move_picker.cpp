@@ -12,6 +12,7 @@
 #include "chess/side_to_move.h"
 #include "search/ordering.h"
 #include "search/see.h"
+#include "search/threats.h"
 #include "search/tunables.h"
 
 namespace quillorn {
@@ -53,7 +54,7 @@ void MovePicker::scoreTactical() {
 }
 
 int MovePicker::quietHistory(int piece, chess::Square from, chess::Square to) const {
-    int score = tables_.quiet[side_][from][to];
+    int score = quietEntry(tables_, side_, threatened_, from, to);
     for (const PieceToHistory* history : continuations_) {
         if (history) score += (*history)[piece][to];
     }
@@ -195,6 +196,7 @@ chess::Move MovePicker::next() {
                 break;
             case PickStage::GenerateQuiet:
                 generateQuietMoves(quiet_, board_);
+                threatened_ = threatenedSquares(board_);
                 continuations_[0] = tables_.continuationAt(ply_, 1);
                 continuations_[1] = tables_.continuationAt(ply_, 2);
                 if (quietsOrdered_) scoreQuiet();

@@ -109,6 +109,8 @@ class MovePicker {
     std::uint32_t passedOver_ = 0;
     CheckSquares checks_;
     const PieceToHistory* continuations_[2] = {nullptr, nullptr};
+    // The squares the opponent attacks (set when the quiet moves are generated).
+    chess::Bitboard threatened_ = 0;
     int victimFloor_ = -1;
     chess::Square sparedSquare_ = chess::NoSquare;
     PickStage stage_ = PickStage::TableMove;

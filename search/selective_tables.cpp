@@ -4,6 +4,7 @@
 #include <bit>
 #include <type_traits>
 
+#include "search/threats.h"
 #include "search/tunables.h"
 
 namespace quillorn {
@@ -23,11 +24,11 @@ int historyBonus(int depth) {
     return std::min(tuned(HistoryBonusPerPly) * depth * depth, tuned(HistoryBonusMax));
 }
 
-void updateQuietHistory(SelectiveTables& tables, const chess::Board& board, int ply,
-                        chess::Move move, int bonus) {
+void updateQuietHistory(SelectiveTables& tables, const chess::Board& board,
+                        chess::Bitboard threatened, int ply, chess::Move move, int bonus) {
     const chess::Square from = chess::moveFrom(move);
     const chess::Square to = chess::moveTo(move);
-    updateHistory(tables.quiet[board.sideToMove][from][to], bonus);
+    updateHistory(quietEntry(tables, board.sideToMove, threatened, from, to), bonus);
     for (int back = 1; back <= 2; ++back) {
         if (PieceToHistory* history = tables.continuationAt(ply, back)) {
             updateHistory((*history)[board.mailbox[from]][to], bonus);
@@ -128,9 +129,10 @@ void rewardCutoff(SelectiveTables& tables, const chess::Board& board, int ply, i
         }
         const int pieceTo = tables.at(ply - 1).pieceTo;
         if (pieceTo != NoPieceTo) tables.counter[pieceTo / 64][pieceTo % 64] = best;
-        updateQuietHistory(tables, board, ply, best, bonus);
+        const chess::Bitboard threatened = threatenedSquares(board);
+        updateQuietHistory(tables, board, threatened, ply, best, bonus);
         for (int i = 0; i < tried.quietCount; ++i) {
-            updateQuietHistory(tables, board, ply, tried.quiets[i], -bonus);
+            updateQuietHistory(tables, board, threatened, ply, tried.quiets[i], -bonus);
         }
     }
     for (int i = 0; i < tried.captureCount; ++i) {

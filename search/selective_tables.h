@@ -24,7 +24,10 @@ constexpr int NoPieceTo = -1;
 // The victim index of a promotion onto an empty square.
 constexpr int NoVictim = 6;
 
-using ButterflyHistory = std::array<std::array<std::array<std::int16_t, 64>, 64>, 2>;
+// By side to move, whether the move leaves a square the opponent attacks and
+// whether it enters one, then from and to square.
+using ButterflyHistory =
+    std::array<std::array<std::array<std::array<std::array<std::int16_t, 64>, 64>, 2>, 2>, 2>;
 // By moving piece, target and victim type (NoVictim included).
 using CaptureHistory = std::array<std::array<std::array<std::int16_t, 7>, 64>, 12>;
 // Indexed by the earlier move's piece and target, then this move's.
@@ -144,6 +147,14 @@ int evalCorrection(const SelectiveTables& tables, const chess::Board& board);
 // than the raw static evaluation.
 void updateCorrection(SelectiveTables& tables, const chess::Board& board, int depth,
                       int difference);
+
+// The quiet-history entry of a move from `from` to `to`, with `threatened`
+// the squares the opponent attacks.
+template <typename Tables>
+auto& quietEntry(Tables& tables, int side, chess::Bitboard threatened, chess::Square from,
+                 chess::Square to) {
+    return tables.quiet[side][(threatened >> from) & 1][(threatened >> to) & 1][from][to];
+}
 
 // The capture-history entry of a capture or promotion, by moving piece,
 // target and victim type.

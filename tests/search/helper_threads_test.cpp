@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "chess/chess.h"
@@ -22,13 +23,15 @@
 namespace quillorn {
 namespace {
 
-bool anyNonZero(const auto& table) {
-    for (const auto& side : table) {
-        for (const auto& from : side) {
-            if (std::any_of(from.begin(), from.end(), [](auto v) { return v != 0; })) return true;
-        }
+// Whether any value of a table, of whatever nesting, is set.
+template <typename Table>
+bool anyNonZero(const Table& table) {
+    if constexpr (std::is_arithmetic_v<Table>) {
+        return table != 0;
+    } else {
+        return std::any_of(table.begin(), table.end(),
+                           [](const auto& part) { return anyNonZero(part); });
     }
-    return false;
 }
 
 struct HelperCase {

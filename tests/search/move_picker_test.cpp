@@ -14,6 +14,7 @@
 #include "search/gives_check.h"
 #include "search/ordering.h"
 #include "search/see.h"
+#include "search/threats.h"
 
 namespace quillorn {
 namespace {
@@ -112,9 +113,14 @@ TEST(MovePicker, HandsOutEveryLegalMoveOnceInStageOrder) {
 void seedQuietHistories(SelectiveTables& tables) {
     clearSelectiveTables(tables);
     for (auto& side : tables.quiet) {
-        for (int from = 0; from < 64; ++from) {
-            for (int to = 0; to < 64; ++to)
-                side[from][to] = static_cast<std::int16_t>((from * 7 + to * 13) % 5 * 100 - 200);
+        for (auto& leaves : side) {
+            for (auto& enters : leaves) {
+                for (int from = 0; from < 64; ++from) {
+                    for (int to = 0; to < 64; ++to)
+                        enters[from][to] =
+                            static_cast<std::int16_t>((from * 7 + to * 13) % 5 * 100 - 200);
+                }
+            }
         }
     }
 }
@@ -129,7 +135,8 @@ TEST(MovePicker, QuietMovesComeByHistoryUntilTheyAreLate) {
         for (chess::Move move = picker.next(); move != chess::NoMove; move = picker.next()) {
             if (picker.stage() != PickStage::Quiet) continue;
             EXPECT_EQ(picker.history(),
-                      tables->quiet[board.sideToMove][chess::moveFrom(move)][chess::moveTo(move)]);
+                      quietEntry(*tables, board.sideToMove, threatenedSquares(board),
+                                 chess::moveFrom(move), chess::moveTo(move)));
             EXPECT_LE(picker.history(), previous) << fen;
             previous = picker.history();
         }

@@ -62,12 +62,15 @@ TEST_P(MateSuite, ScoresEveryMateAtItsShortestDistance) {
         engine.sendLine("ucinewgame");
         engine.sendLine("position fen " + c.fen);
         // Both searches go on past a mate until it is settled as the
-        // shortest; the node cap ends the longer ones (each mate here is
-        // found well within it: the slowest, with Selective Search on,
-        // after under 1 M nodes) at some 0.5 s a position.
-        // The node cap bounds the wait, not a clock: a sanitizer build on a
-        // busy machine may take a minute for 4 M nodes.
-        engine.sendLine("go depth 24 nodes 4000000");
+        // shortest; the node cap ends the longer ones. It bounds the wait,
+        // not a clock: a sanitizer build on a busy machine may take a minute
+        // for 4 M nodes. The reference search finds each mate within 4 M
+        // nodes, and so many of its searches run to the cap that a larger
+        // one would triple the suite's time; the selective search settles
+        // most mates early, but its slowest here (knight and rook against
+        // the king, mate in 6) takes about 12 M nodes.
+        const char* cap = GetParam() ? "16000000" : "4000000";
+        engine.sendLine(std::string("go depth 24 nodes ") + cap);
         const auto lines = engine.readUntil("bestmove ", std::chrono::minutes(3));
         ASSERT_FALSE(lines.empty()) << c.fen;
         EXPECT_EQ(finalScore(lines), "mate " + std::to_string(c.moves)) << c.fen;
