@@ -113,12 +113,15 @@ TEST(MovePicker, HandsOutEveryLegalMoveOnceInStageOrder) {
 void seedQuietHistories(SelectiveTables& tables) {
     clearSelectiveTables(tables);
     for (auto& side : tables.quiet) {
-        for (auto& leaves : side) {
-            for (auto& enters : leaves) {
+        // Each attacked-square split gets its own values, so that a move
+        // scored from the wrong split shows.
+        for (int leaves = 0; leaves < 2; ++leaves) {
+            for (int enters = 0; enters < 2; ++enters) {
                 for (int from = 0; from < 64; ++from) {
-                    for (int to = 0; to < 64; ++to)
-                        enters[from][to] =
-                            static_cast<std::int16_t>((from * 7 + to * 13) % 5 * 100 - 200);
+                    for (int to = 0; to < 64; ++to) {
+                        side[leaves][enters][from][to] = static_cast<std::int16_t>(
+                            (from * 7 + to * 13 + leaves * 2 + enters) % 5 * 100 - 200);
+                    }
                 }
             }
         }
