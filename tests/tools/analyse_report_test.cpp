@@ -159,10 +159,10 @@ TEST(AnalyseReport, EmbedsOneEntryPerPlyWithWhitesPointOfView) {
 // and a repetition that saves a lost game, or a fifty-move rule that ends a
 // won one, is what the engine says it is.
 // The move list marks as critical exactly the JSON's balanced plies whose
-// swing forecast is large; the fixture's first position is one (two knights
-// in the centre, both kings open), the next is not. At depth 7 the first
-// position's score stands well inside the balanced range (at lower depths it
-// comes within a few centipawns of its edge).
+// swing forecast is large; the fixture's first position is one (both queens
+// on the board, their trade on offer), the next, with the queens off, is
+// not. The first position's score stands well inside the balanced range at
+// every depth from 4 to 12.
 TEST(AnalyseReport, MarksBalancedPliesWithALargeSwingForecastAsCritical) {
     const auto out =
         std::filesystem::temp_directory_path() / "quillorn_analyse_critical" / "out" / "r.html";

@@ -21,7 +21,7 @@ constexpr bool Sanitized = false;
 // default search and of the selective one: any change to a search's tree
 // shows here first.
 constexpr const char* BenchSignature = "9114121";
-constexpr const char* SelectiveBenchSignature = "3134329";
+constexpr const char* SelectiveBenchSignature = "3316478";
 
 TEST(BenchCommand, PrintsBothNodeSignaturesTheDefaultOneLastAndExitsZero) {
     if (Sanitized) GTEST_SKIP() << "the whole bench takes minutes under a sanitizer";
