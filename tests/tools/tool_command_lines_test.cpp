@@ -49,6 +49,10 @@ const Case Cases[] = {
      "--scale must be above 0"},
     {QUILLORN_TOOL_quillorn_train, "selective --data a.bin --out m.bin --teacher-weight 0.5", 2,
      "--teacher-weight needs --teacher"},
+    // A weight of 0 asks for no teacher, so the run goes on to its data.
+    {QUILLORN_TOOL_quillorn_train,
+     "selective --data /nonexistent/a.bin --out m.bin --teacher-weight 0", 1,
+     "/nonexistent/a.bin: no such file"},
     {QUILLORN_TOOL_quillorn_train,
      "selective --data a.bin --out m.bin --teacher t.bin --teacher-weight 1.5", 2,
      "--teacher-weight must be between 0 and 1"},

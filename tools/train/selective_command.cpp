@@ -37,7 +37,9 @@ const cli::Usage SelectiveUsage{
      {"lambda", "X", "weight of the search score against the result (default 0.75)"},
      {"scale", "CP", "centipawns of the score sigmoid (default 400)"},
      {"teacher", "FILE", "an evaluation block whose expected scores join the target"},
-     {"teacher-weight", "X", "the teacher's share of the training target (default 0.5)"},
+     {"teacher-weight", "X",
+      "the teacher's share of the training target (default 0.5; 0: none, and --teacher is not "
+      "needed)"},
      {"mirror", "0|1", "1: every other epoch, each position mirrored left to right (default 1)"},
      {"threads", "T", "training threads (default 8)"},
      {"seed", "S", "seed of the shuffle and the random start (default 1)"}}};
@@ -84,12 +86,14 @@ int trainSelectiveCommand(const cli::Arguments& args) {
     settings.seed = static_cast<std::uint64_t>(args.integer("seed", 1, 0));
     settings.mirror = args.integer("mirror", 1, 0, 1) != 0;
     const bool resume = args.integer("resume", 0, 0, 1) != 0;
-    if (args.has("teacher-weight") && !args.has("teacher")) {
-        throw cli::UsageError("--teacher-weight needs --teacher");
-    }
     settings.teacherWeight = static_cast<float>(args.real("teacher-weight", 0.5));
     if (!(settings.teacherWeight >= 0 && settings.teacherWeight <= 1)) {
         throw cli::UsageError("--teacher-weight must be between 0 and 1");
+    }
+    // A weight of 0 asks for no teacher, with or without --teacher: its
+    // targets would cost a pass over the data and count for nothing.
+    if (settings.teacherWeight > 0 && args.has("teacher-weight") && !args.has("teacher")) {
+        throw cli::UsageError("--teacher-weight needs --teacher");
     }
     // Every file but the data is read first, so a wrong one stops the run at once.
     std::optional<EvalNetwork> teacherNetwork;
@@ -122,7 +126,7 @@ int trainSelectiveCommand(const cli::Arguments& args) {
         "positions %zu\n",
         data.records, data.duplicates, data.train.size(), data.validation.size());
     const std::vector<float> teacher =
-        teacherNetwork
+        teacherNetwork && settings.teacherWeight > 0
             ? teacherTargets(*teacherNetwork, data.train, settings.target, settings.threads)
             : std::vector<float>{};
 
